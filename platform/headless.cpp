@@ -1,0 +1,41 @@
+// A host without a terminal, for tests and fuzzing.
+
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+#include "platform/video.h"
+
+#include <deque>
+
+namespace {
+std::deque<std::uint16_t> script;
+bool usable = true, fits = true;
+}  // namespace
+
+void headless_keys(std::initializer_list<std::uint16_t> words) { script.insert(script.end(), words); }
+int headless_keys_left() { return int(script.size()); }
+void headless_set_terminal(bool u, bool f) { usable = u, fits = f; }
+
+void headless_reset()
+{
+    script.clear();
+    usable = fits = true;
+    console_reset();
+    video_reset();
+}
+
+bool host_is_terminal() { return usable; }
+bool host_fits() { return fits; }
+void host_present() {}
+bool host_key_waiting() { return !script.empty(); }
+void host_bell() {}
+
+int host_wait_key()
+{
+    if (script.empty()) return -129;  // as a hang-up: the terminal is gone
+    std::uint16_t w = script.front();
+    script.pop_front();
+    return w;
+}
+
+void host_exit(int status) { throw program_exit{status}; }

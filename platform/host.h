@@ -1,0 +1,26 @@
+// What the console, the keyboard and the video adapter need from the machine they
+// run on. Two hosts implement it: the real terminal (terminal.cpp, linked into the
+// viewer) and a headless one for tests (headless.cpp), with keys from a script.
+#pragma once
+
+#include <cstdint>
+
+// Stdin and stdout are terminals and the terminal type can draw a full screen
+// (set, known to terminfo, not "dumb"). Does not take the terminal over.
+bool host_is_terminal();
+// The terminal has at least 80 columns and 25 rows.
+bool host_fits();
+
+// Shows the virtual screen: called whenever the program waits for a key, and on
+// exit. The first call takes the terminal over.
+void host_present();
+// Blocks until a key arrives and returns its PC key word. Returns minus an exit
+// status when no key can come any more: the terminal went away, or the user sent
+// an interrupt, terminate or hang-up signal.
+int host_wait_key();
+// Non-zero when a key word is ready without waiting.
+bool host_key_waiting();
+void host_bell();
+// Hands the terminal back in its normal modes, the screen left as drawn, the
+// cursor at column 1 of the last row of the screen, and ends the process.
+[[noreturn]] void host_exit(int status);
