@@ -9,6 +9,7 @@
 
 namespace {
 int fail_countdown = 0;            // reads until the one that fails
+int fail_open_code = 0;            // error code of the next open, when set
 std::vector<unsigned> requests;    // sizes asked for, in order
 
 int dos_error(int e)
@@ -24,6 +25,10 @@ int dos_error(int e)
 
 int file_open(const char *name, int *handle)
 {
+    if (int code = fail_open_code) {
+        fail_open_code = 0;
+        return code;
+    }
     // O_NONBLOCK: a name that turned into a FIFO after the search must not hang.
     int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return dos_error(errno);
@@ -58,9 +63,10 @@ int file_read(int handle, void *to, unsigned count, unsigned *got)
 void file_close(int handle) { ::close(handle); }
 
 void file_fail_read(int n) { fail_countdown = n; }
+void file_fail_open(int code) { fail_open_code = code; }
 const std::vector<unsigned> &file_read_requests() { return requests; }
 void files_reset()
 {
-    fail_countdown = 0;
+    fail_countdown = fail_open_code = 0;
     requests.clear();
 }

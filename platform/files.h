@@ -21,5 +21,7 @@ void file_close(int handle);
 // Test hooks: the n-th read from now fails (1 is the next one; 0 turns it off),
 // and the sizes asked for by every read since the last reset.
 void file_fail_read(int n);
+// The next open fails with `code`, as when the file vanished after the search.
+void file_fail_open(int code);
 const std::vector<unsigned> &file_read_requests();
 void files_reset();

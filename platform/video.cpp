@@ -23,6 +23,7 @@ constexpr std::u32string_view cp437 =
 static_assert(cp437.size() == 256);
 
 bool model_set = false;
+bool model_by_test = false;  // a test chose the adapter; the host's size is not asked
 adapter_model model = no_adapter;
 std::vector<video_call> calls;
 
@@ -102,11 +103,12 @@ void video_set_model(const adapter_model &m)
 {
     model = m;
     model_set = true;
+    model_by_test = true;
 }
 
 void video_reset()
 {
-    model_set = false;
+    model_set = model_by_test = false;
     calls.clear();
     loaded_chars = cp437.data();
 }
@@ -124,3 +126,5 @@ void video_set_chars(const BYTE *table, const char32_t *chars)
 }
 
 const char32_t *video_face_chars(face f) { return f == face::rom ? cp437.data() : loaded_chars; }
+
+bool video_mode_fits() { return model_by_test || host_fits(); }

@@ -35,3 +35,7 @@ const std::vector<video_call> &video_calls();
 void video_set_chars(const BYTE *table, const char32_t *chars);
 // The characters of the face in use for `f`: code page 437 for the ROM face.
 const char32_t *video_face_chars(face f);
+
+// The text mode in force has at least 80 x 25 cells. Only a terminal that is
+// smaller fails this; an adapter model set by a test always passes.
+bool video_mode_fits();

@@ -8,3 +8,6 @@ extern int num_fname;
 
 void get_path(char *path, const char *s);
 void expand_fname(int argc, char **argv);
+
+// Releases every entry and empties the list.
+void file_list_reset();

@@ -11,3 +11,6 @@ extern slong flen;    // bytes held in buf
 // 0 loaded, 1 the open failed (load_error tells why), 2 no memory for it.
 int get_file(int current_file);
 extern int load_error;  // error code of the last failed open
+
+// Releases the buffer: no file is held afterwards.
+void loading_reset();

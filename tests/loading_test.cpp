@@ -1,0 +1,127 @@
+// Loading a file whole: the reads of at most 30720 bytes, a read error part-way,
+// an empty file, and a failed open that leaves the previous file alone.
+
+#include "viewer/loading.h"
+
+#include "pager/page.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/memory.h"
+#include "temp_dir.h"
+#include "viewer/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string pattern_bytes(size_t n)
+{
+    std::string s(n, 0);
+    for (size_t i = 0; i < n; ++i) s[i] = char(i * 7 + i / 251);
+    return s;
+}
+
+std::string held() { return buf ? std::string(reinterpret_cast<char *>(buf), size_t(flen)) : ""; }
+
+class Loading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless_reset();
+        files_reset();
+        file_list_reset();
+        loading_reset();
+    }
+    void TearDown() override
+    {
+        files_reset();
+        loading_reset();
+        file_list_reset();
+    }
+    // Adds a file to the list and returns its index.
+    int add(const std::string &path)
+    {
+        auto *name = static_cast<char *>(block_alloc(path.size() + 1));
+        std::memcpy(name, path.c_str(), path.size() + 1);
+        fname[num_fname] = name;
+        return num_fname++;
+    }
+    temp_dir dir;
+};
+
+TEST_F(Loading, ReadsInChunksOf30720Bytes)
+{
+    struct { size_t size; std::vector<unsigned> reads; } cases[] = {
+        {1, {1}},
+        {30720, {30720}},
+        {30721, {30720, 1}},
+        {3 * 30720 + 5, {30720, 30720, 30720, 5}},
+    };
+    for (const auto &c : cases) {
+        std::string bytes = pattern_bytes(c.size);
+        int i = add(dir.write("f" + std::to_string(c.size), bytes));
+        files_reset();
+        ASSERT_EQ(get_file(i), 0);
+        EXPECT_EQ(file_read_requests(), c.reads) << c.size;
+        EXPECT_EQ(flen, slong(c.size));
+        EXPECT_TRUE(held() == bytes) << c.size;
+    }
+}
+
+TEST_F(Loading, AReadErrorKeepsTheBytesReadBeforeIt)
+{
+    std::string bytes = pattern_bytes(3 * 30720);
+    int i = add(dir.write("big", bytes));
+    file_fail_read(2);
+    EXPECT_EQ(get_file(i), 0);
+    EXPECT_EQ(flen, 30720);
+    EXPECT_TRUE(held() == bytes.substr(0, 30720));
+}
+
+TEST_F(Loading, ANewFileStartsAtItsFirstLine)
+{
+    int a = add(dir.write("a", "first\n")), b = add(dir.write("b", "second\n"));
+    ASSERT_EQ(get_file(a), 0);
+    index1 = 3, index2 = 6;
+    ASSERT_EQ(get_file(b), 0);
+    EXPECT_EQ(index1, 0);
+    EXPECT_EQ(index2, 0);
+    EXPECT_EQ(held(), "second\n");
+}
+
+TEST_F(Loading, AFailedOpenLeavesThePreviousFileAndItsPositions)
+{
+    int a = add(dir.write("a", "0123456789\n0123456789\n"));
+    int missing = add(dir / "missing");
+    ASSERT_EQ(::symlink("/proc/sys/vm/drop_caches", (dir / "locked").c_str()), 0);
+    int locked = add(dir / "locked");
+    ASSERT_EQ(get_file(a), 0);
+    uchar *before = buf;
+    index1 = 11, index2 = 22;
+
+    EXPECT_EQ(get_file(missing), 1);
+    EXPECT_EQ(load_error, 2);
+    EXPECT_EQ(get_file(locked), 1);
+    EXPECT_NE(load_error, 2);
+
+    EXPECT_EQ(buf, before);
+    EXPECT_EQ(held(), "0123456789\n0123456789\n");
+    EXPECT_EQ(index1, 11);
+    EXPECT_EQ(index2, 22);
+}
+
+TEST_F(Loading, AnEmptyFileIsNoMemoryAndReleasesThePreviousOne)
+{
+    int a = add(dir.write("a", "text")), empty = add(dir.write("empty", ""));
+    ASSERT_EQ(get_file(a), 0);
+    EXPECT_EQ(get_file(empty), 2);
+    EXPECT_EQ(buf, nullptr);
+    EXPECT_EQ(flen, 0);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Runs the viewer as a separate process with its output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct run_result {
+    int status;        // exit status, or 128 + signal number
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+// Runs build/tamrix with `args` in folder `cwd`, standard input and output not
+// terminals.
+run_result run_tamrix(const std::vector<std::string> &args, const std::string &cwd = ".");
