@@ -1,0 +1,82 @@
+#include "viewer_fixture.h"
+
+#include "encodings/menu.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/video.h"
+#include "viewer/file_list.h"
+#include "viewer/help.h"
+#include "viewer/loading.h"
+#include "viewer/startup.h"
+
+namespace {
+void put_utf8(std::string &s, char32_t c)
+{
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | c >> 6);
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | c >> 18);
+        s += char(0x80 | (c >> 12 & 0x3F));
+        s += char(0x80 | (c >> 6 & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+}  // namespace
+
+std::string row_text(int y, int from, int to)
+{
+    std::string s;
+    for (int x = from; x <= to; ++x) {
+        const cell &c = screen_at(x, y);
+        put_utf8(s, video_face_chars(c.shown_in)[c.code]);
+    }
+    return s;
+}
+
+int row_attr(int y, int from, int to)
+{
+    int attr = screen_at(from, y).attr;
+    for (int x = from; x <= to; ++x)
+        if (screen_at(x, y).attr != attr) return -1;
+    return attr;
+}
+
+std::string screen_text()
+{
+    std::string s = "\n";
+    for (int y = 1; y <= 25; ++y) s += row_text(y) + "|\n";
+    return s;
+}
+
+void ViewerTest::SetUp()
+{
+    headless_reset();
+    files_reset();
+    file_list_reset();
+    loading_reset();
+    cur_format = 2;
+    txtcolor = 3;
+}
+
+void ViewerTest::TearDown()
+{
+    file_list_reset();
+    loading_reset();
+    files_reset();
+}
+
+void ViewerTest::start(const std::vector<std::string> &args)
+{
+    std::vector<std::string> all{"tamrix"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &a : all) argv.push_back(a.data());
+    start_up(int(argv.size()), argv.data(), 0);
+}
