@@ -43,8 +43,9 @@ TEST(DisplayChars, OtherCodesShowNoLetter)
 {
     std::map<int, int> at = letter_at_code();
     for (int code = 0; code < 256; ++code)
-        if (!at.contains(code))
+        if (!at.contains(code)) {
             EXPECT_FALSE(is_letter(ormis_chars[code])) << "code 0x" << std::hex << code;
+        }
 }
 
 // Below 0x80 every code that holds no letter shows what code page 437 has there:
@@ -54,7 +55,9 @@ TEST(DisplayChars, LowHalfBesideTheLettersIsCodePage437)
     const char32_t *rom = video_face_chars(face::rom);
     std::map<int, int> at = letter_at_code();
     for (int code = 0; code < 0x80; ++code)
-        if (!at.contains(code)) EXPECT_EQ(ormis_chars[code], rom[code]) << "code 0x" << std::hex << code;
+        if (!at.contains(code)) {
+            EXPECT_EQ(ormis_chars[code], rom[code]) << "code 0x" << std::hex << code;
+        }
 }
 
 TEST(DisplayChars, HighHalfBesideTheLettersIsWindows1252)

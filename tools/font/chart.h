@@ -1,0 +1,8 @@
+// The chart of the screen font: both glyph tables as 16 x 16 grids of enlarged
+// glyphs, each cell labelled with its code in hexadecimal.
+#pragma once
+
+#include <string>
+
+// Returns false when the file cannot be written.
+bool write_chart(const std::string &path);

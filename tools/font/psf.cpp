@@ -1,0 +1,65 @@
+// The PSF2 writer: a 32-byte little-endian header, the glyphs, then one Unicode
+// entry per glyph, its characters in UTF-8 and 0xFF after the last.
+
+#include "psf.h"
+
+#include <cstdint>
+#include <fstream>
+
+namespace {
+
+constexpr std::uint32_t psf2_magic = 0x864AB572;  // bytes 72 B5 4A 86 on disk
+constexpr std::uint32_t psf2_has_unicode_table = 0x01;
+constexpr unsigned char psf2_separator = 0xFF;      // ends a glyph's entry
+
+void put_u32(std::string &out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out += char(v >> (8 * i) & 0xFF);
+}
+
+void put_utf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool write_psf2(const std::string &path, const unsigned char *glyphs, int count, int height,
+                const std::vector<std::vector<char32_t>> &entries)
+{
+    const int width = 8, bytes_per_glyph = height;  // one byte holds a whole line
+    std::string out;
+    put_u32(out, psf2_magic);
+    put_u32(out, 0);   // version
+    put_u32(out, 32);  // header size
+    put_u32(out, psf2_has_unicode_table);
+    put_u32(out, std::uint32_t(count));
+    put_u32(out, std::uint32_t(bytes_per_glyph));
+    put_u32(out, std::uint32_t(height));
+    put_u32(out, width);
+    out.append(reinterpret_cast<const char *>(glyphs), size_t(count) * size_t(bytes_per_glyph));
+    for (int c = 0; c < count; ++c) {
+        if (size_t(c) < entries.size())
+            for (char32_t u : entries[size_t(c)]) put_utf8(out, u);
+        out += char(psf2_separator);
+    }
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), std::streamsize(out.size()));
+    file.close();
+    return bool(file);
+}
