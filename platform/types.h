@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+// The C library declares a 64-bit `ulong` of its own; it is read first, so that
+// the name can mean the program's 32-bit position everywhere after this.
+#include <sys/types.h>
 
-using uchar = unsigned char;   // one byte of text or of a glyph
-using BYTE = unsigned char;    // one scan line of a glyph
-using ulong = std::uint32_t;   // an unsigned buffer position
-using slong = std::int32_t;    // a signed buffer position or length (`long` of old)
+using uchar = unsigned char;          // one byte of text or of a glyph
+using BYTE = unsigned char;           // one scan line of a glyph
+using tamrix_ulong = std::uint32_t;   // an unsigned buffer position
+#define ulong tamrix_ulong
+using slong = std::int32_t;           // a signed buffer position or length (`long` of old)
