@@ -1,0 +1,338 @@
+// The pseudo-terminal session: forkpty, every byte of output fed to libvterm, the
+// child reaped when it ends.
+
+#include "vterm_harness.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+long ms_since(clock_type::time_point start)
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count());
+}
+
+void append_utf8(std::string &s, uint32_t c)
+{
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | c >> 6);
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | c >> 18);
+        s += char(0x80 | (c >> 12 & 0x3F));
+        s += char(0x80 | (c >> 6 & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+
+int palette_number(const VTermColor &c, bool foreground)
+{
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return -2;  // a direct colour; the viewer never sends one
+}
+
+// In the child: the environment, the standard output and the folder asked for,
+// then the viewer.
+[[noreturn]] void start_child(const std::vector<std::string> &args, const session_options &o)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGPIPE, SIGCHLD}) signal(s, SIG_DFL);
+    setenv("TERM", "xterm-256color", 1);
+    for (const std::string &e : o.env) {
+        size_t eq = e.find('=');
+        if (eq == std::string::npos)
+            unsetenv(e.c_str());
+        else
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    if (!o.stdout_file.empty()) {
+        int fd = open(o.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+        close(fd);
+    }
+    if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+    std::vector<char *> argv;
+    static char binary[] = TAMRIX_BINARY;
+    argv.push_back(binary);
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary, argv.data());
+    _exit(127);
+}
+
+}  // namespace
+
+int ansi_of_bios_colour(int bios)
+{
+    static constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return ansi[bios & 7] + (bios & 8);
+}
+
+vterm_session::vterm_session(const std::vector<std::string> &args, const session_options &o)
+    : cols_(o.cols), rows_(o.rows)
+{
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, on_output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp prop, VTermValue *val, void *self) {
+        return on_termprop(int(prop), val, self);
+    };
+    callbacks.bell = on_bell;
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) start_child(args, o);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+vterm_session::~vterm_session()
+{
+    if (!exited_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+}
+
+int vterm_session::on_termprop(int prop, void *value, void *self)
+{
+    auto *s = static_cast<vterm_session *>(self);
+    auto *v = static_cast<VTermValue *>(value);
+    switch (VTermProp(prop)) {
+    case VTERM_PROP_TITLE: s->title_ = v->string ? v->string : ""; break;
+    case VTERM_PROP_CURSORVISIBLE: s->cursor_visible_ = v->boolean; break;
+    case VTERM_PROP_ALTSCREEN: s->alt_screen_seen_ |= bool(v->boolean); break;
+    default: break;
+    }
+    return 1;
+}
+
+int vterm_session::on_bell(void *self)
+{
+    ++static_cast<vterm_session *>(self)->bells_;
+    return 1;
+}
+
+// Answers the emulator gives (device reports) go back to the viewer.
+void vterm_session::on_output(const char *bytes, size_t len, void *self)
+{
+    auto *s = static_cast<vterm_session *>(self);
+    if (s->master_ >= 0 && !s->master_done_) {
+        ssize_t ignored = write(s->master_, bytes, len);
+        (void)ignored;
+    }
+}
+
+int vterm_session::pump(int timeout_ms)
+{
+    if (master_ < 0 || master_done_) {
+        if (timeout_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+        return -1;
+    }
+    pollfd p{master_, POLLIN, 0};
+    int r = poll(&p, 1, timeout_ms);
+    if (r <= 0) return 0;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) {
+        if (n < 0 && errno == EINTR) return 0;
+        master_done_ = true;  // EIO: no process holds the terminal any more
+        return -1;
+    }
+    raw_.append(buf, size_t(n));
+    vterm_input_write(vt_, buf, size_t(n));
+    return int(n);
+}
+
+void vterm_session::reap(bool block)
+{
+    if (exited_) return;
+    if (waitpid(pid_, &wait_status_, block ? 0 : WNOHANG) == pid_) exited_ = true;
+}
+
+void vterm_session::send(const std::string &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (!(n < 0 && errno == EINTR) && pump(10) < 0)
+            break;
+    }
+}
+
+void vterm_session::settle(int quiet_ms, int max_ms)
+{
+    auto start = clock_type::now();
+    while (ms_since(start) < max_ms) {
+        int n = pump(quiet_ms);
+        if (n <= 0) return;
+    }
+}
+
+bool vterm_session::wait_until(const std::function<bool()> &condition, int max_ms)
+{
+    auto start = clock_type::now();
+    while (!condition()) {
+        if (ms_since(start) >= max_ms) return false;
+        if (pump(20) < 0) {
+            reap(false);
+            if (exited_) return condition();
+        }
+    }
+    return true;
+}
+
+bool vterm_session::wait_exit(int max_ms)
+{
+    auto start = clock_type::now();
+    while (!exited_ && ms_since(start) < max_ms) {
+        pump(20);
+        reap(false);
+    }
+    // What it wrote last may still be in the pseudo-terminal.
+    while (exited_ && pump(50) > 0) {}
+    return exited_;
+}
+
+int vterm_session::exit_code() const
+{
+    return exited_ && WIFEXITED(wait_status_) ? WEXITSTATUS(wait_status_) : -1;
+}
+
+int vterm_session::exit_signal() const
+{
+    return exited_ && WIFSIGNALED(wait_status_) ? WTERMSIG(wait_status_) : 0;
+}
+
+void vterm_session::resize(int cols, int rows)
+{
+    cols_ = cols, rows_ = rows;
+    vterm_set_size(vt_, rows, cols);
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void vterm_session::kill_with(int signo) { ::kill(pid_, signo); }
+
+void vterm_session::close_master()
+{
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    master_done_ = true;
+}
+
+term_cell vterm_session::cell(int x, int y) const
+{
+    VTermScreenCell c{};
+    VTermPos pos{y - 1, x - 1};
+    vterm_screen_get_cell(screen_, pos, &c);
+    term_cell out{"", palette_number(c.fg, true), palette_number(c.bg, false), bool(c.attrs.bold)};
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(out.ch, c.chars[i]);
+    if (out.ch.empty()) out.ch = " ";
+    return out;
+}
+
+std::string vterm_session::row(int y) const
+{
+    std::string s;
+    for (int x = 1; x <= cols_; ++x) s += cell(x, y).ch;
+    return s;
+}
+
+std::string vterm_session::screen_text() const
+{
+    std::string s;
+    for (int y = 1; y <= rows_; ++y) s += row(y) + "|\n";
+    return s;
+}
+
+int vterm_session::cursor_x() const
+{
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+int vterm_session::cursor_y() const
+{
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+termios vterm_session::modes() const
+{
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+}
+
+namespace {
+
+// The fields of /proc/<pid>/stat after the command name.
+std::vector<std::string> stat_fields(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
+    size_t close = all.rfind(')');
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(all.substr(close + 1));
+    for (std::string f; rest >> f;) fields.push_back(f);
+    return fields;
+}
+
+}  // namespace
+
+long vterm_session::cpu_ticks() const
+{
+    std::vector<std::string> f = stat_fields(pid_);
+    // Fields 14 and 15 of the whole line (user and system time) are 11 and 12 here.
+    return f.size() > 12 ? std::stol(f[11]) + std::stol(f[12]) : -1;
+}
+
+char vterm_session::process_state() const
+{
+    std::vector<std::string> f = stat_fields(pid_);
+    return f.empty() ? '?' : f[0][0];
+}

@@ -1,0 +1,98 @@
+// Runs the real viewer in a pseudo-terminal with a terminal emulator (libvterm) on
+// the other side: keys go in as a terminal sends them, and the screen, the cursor,
+// the window title and the exit status are read back as a user would see them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+
+struct VTerm;
+struct VTermScreen;
+
+// One cell as the emulator shows it. Colours are the terminal's palette numbers
+// (0-255), -1 for the terminal's default colour.
+struct term_cell {
+    std::string ch;  // UTF-8; " " for an empty cell
+    int fg, bg;
+    bool bold;
+};
+
+// The terminal palette number of a BIOS colour (0-15).
+int ansi_of_bios_colour(int bios);
+
+struct session_options {
+    int cols = 80, rows = 25;
+    // "NAME=value" sets a variable, a bare "NAME" removes it. TERM is
+    // xterm-256color unless set here.
+    std::vector<std::string> env;
+    std::string stdout_file;  // when set, the viewer's standard output goes there
+    std::string cwd;          // when set, the viewer starts in this folder
+};
+
+class vterm_session {
+public:
+    // Starts the viewer (TAMRIX_BINARY) with these arguments.
+    explicit vterm_session(const std::vector<std::string> &args, const session_options &options = {});
+    ~vterm_session();
+    vterm_session(const vterm_session &) = delete;
+    vterm_session &operator=(const vterm_session &) = delete;
+
+    void send(const std::string &bytes);
+    // Reads what the viewer writes until nothing comes for quiet_ms (or max_ms).
+    void settle(int quiet_ms = 150, int max_ms = 5000);
+    // Reads output until the condition holds; false after max_ms.
+    bool wait_until(const std::function<bool()> &condition, int max_ms = 5000);
+    // Reads output until the viewer has ended; false when it still runs after max_ms.
+    bool wait_exit(int max_ms = 5000);
+
+    bool exited() const { return exited_; }
+    int exit_code() const;    // the status it exited with, -1 when killed by a signal
+    int exit_signal() const;  // the signal that killed it, 0 when it exited
+    pid_t pid() const { return pid_; }
+
+    void resize(int cols, int rows);
+    void kill_with(int signo);
+    void close_master();  // the terminal goes away
+
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+    term_cell cell(int x, int y) const;  // 1-based, column first
+    std::string row(int y) const;        // the row's characters as UTF-8
+    std::string screen_text() const;     // every row, each ended by "|\n"
+    int cursor_x() const;                // 1-based
+    int cursor_y() const;
+    bool cursor_visible() const { return cursor_visible_; }
+    bool alt_screen_seen() const { return alt_screen_seen_; }
+    const std::string &title() const { return title_; }
+    int bells() const { return bells_; }
+    const std::string &output() const { return raw_; }  // every byte the viewer wrote
+    // The terminal modes of the pseudo-terminal as the viewer left them.
+    termios modes() const;
+
+    // CPU time the viewer has used, in clock ticks, and its state letter (R, S, T...).
+    long cpu_ticks() const;
+    char process_state() const;
+
+private:
+    int pump(int timeout_ms);  // bytes read, 0 on a timeout, -1 when the master is done
+    void reap(bool block);
+    static int on_termprop(int prop, void *value, void *self);
+    static int on_bell(void *self);
+    static void on_output(const char *bytes, size_t len, void *self);
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    bool master_done_ = false;
+    bool exited_ = false;
+    int wait_status_ = 0;
+    int cols_, rows_;
+    VTerm *vt_ = nullptr;
+    VTermScreen *screen_ = nullptr;
+    std::string raw_, title_;
+    bool cursor_visible_ = true, alt_screen_seen_ = false;
+    int bells_ = 0;
+};
