@@ -2,9 +2,13 @@
 // curses screen, so no alternate screen and the last page stays at exit), keys
 // decoded from the terminal's bytes, and signals and resizes handled while waiting.
 
-// glibc's <sys/types.h> has its own `ulong`, the width of `long`; the program's
-// is 32-bit. The system's is renamed here, where both meet.
-#define ulong glibc_ulong
+#include "platform/host.h"
+
+#include "platform/keycodes.h"
+#include "platform/keydecode.h"
+#include "platform/screen.h"
+#include "platform/video.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -19,14 +23,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#undef ulong
-
-#include "platform/host.h"
-
-#include "platform/keycodes.h"
-#include "platform/keydecode.h"
-#include "platform/screen.h"
-#include "platform/video.h"
 
 // Last: term.h defines many short capability names as macros.
 #define NCURSES_NOMACROS
