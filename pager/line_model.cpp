@@ -1,0 +1,97 @@
+// Display lines over the file buffer: at most 80 text bytes, then the break that
+// follows them (LF, CR or CR LF), if any. Nothing is stored; every step reads the
+// buffer afresh.
+
+#include "pager/line_model.h"
+
+#include "pager/line_scan.h"
+#include "viewer/loading.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uchar cr = 13;
+constexpr uchar lf = 10;
+
+// The backward search starts with a small block, so that a short paragraph costs
+// little, and doubles it up to a size whose two passes stay in the first-level
+// cache.
+constexpr ulong first_block = 256;
+constexpr ulong last_block = 16384;
+
+bool is_break(uchar b) { return b == cr || b == lf; }
+
+// Where the text of the line before `s` ends: a break right before `s` belongs to
+// that line and is stepped over, CR LF as one.
+ulong text_end_before(ulong s)
+{
+    uchar before = buf[s - 1];
+    if (before == lf && s >= 2 && buf[s - 2] == cr) return s - 2;
+    if (is_break(before)) return s - 1;
+    return s;
+}
+
+// The first byte after the nearest CR or LF below `e`, or 0 when there is none.
+// Each block is searched for LF and then, above the LF found, for CR.
+ulong paragraph_start(ulong e)
+{
+    ulong hi = e, block = first_block;
+    while (hi > 0) {
+        ulong lo = hi > block ? hi - block : 0;
+        const uchar *base = buf + lo;
+        std::size_t n = hi - lo, above = 0;
+        if (const void *hit = memrchr(base, lf, n))
+            above = std::size_t(static_cast<const uchar *>(hit) - base) + 1;
+        if (const void *hit = memrchr(base + above, cr, n - above))
+            above = std::size_t(static_cast<const uchar *>(hit) - base) + 1;
+        if (above > 0) return lo + ulong(above);
+        hi = lo;
+        if (block < last_block) block *= 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+ulong compute_next_line(ulong idx)
+{
+    // The ends of the data are tested too, so that the last line steps to flen
+    // instead of reading past it.
+    ulong q = idx, end = ulong(flen);
+    for (int n = 0; q < end && !is_break(buf[q]);) {
+        ++q;
+        if (++n == line_width) break;
+    }
+    if (q < end && is_break(buf[q])) {
+        bool was_cr = buf[q] == cr;
+        ++q;
+        if (was_cr && q < end && buf[q] == lf) ++q;
+    }
+    return q;
+}
+
+ulong compute_prev_line(ulong s)
+{
+    // A line start that follows a text byte continues a wrapped paragraph: the line
+    // before it is a full one. flen is no line start, so it is never taken so.
+    if (s < ulong(flen) && s >= ulong(line_width) && !is_break(buf[s - 1]))
+        return s - line_width;
+    ulong e = text_end_before(s);
+    ulong p = paragraph_start(e);
+    return e > p ? p + (e - p - 1) / line_width * line_width : p;
+}
+
+ulong compute_prev_line_scan(ulong s)
+{
+    ulong e = text_end_before(s);
+    ulong p = e;
+    while (p > 0 && !is_break(buf[p - 1])) --p;
+    slong c = slong(e - p);
+    ulong r = p;
+    while (c > line_width) {
+        r += line_width;
+        c -= line_width;
+    }
+    return r;
+}

@@ -1,0 +1,63 @@
+// One display line drawn at the cursor: its text, translated byte by byte from the
+// current encoding into the display set, written with a single string output.
+
+#include "pager/render.h"
+
+#include "encodings/letters.h"
+#include "encodings/menu.h"
+#include "pager/line_model.h"
+#include "platform/conio.h"
+#include "viewer/loading.h"
+
+namespace {
+
+constexpr uchar cr = 13;
+constexpr uchar lf = 10;
+constexpr uchar bel = 7;
+constexpr uchar tab = 9;
+
+constexpr int line_size = line_width + 2;  // 80 characters, the zero, one to spare
+
+// The byte as the display set shows it. BEL would sound and TAB would not take one
+// column, so both become blanks before any conversion.
+uchar display_byte(uchar b)
+{
+    if (b == bel || b == tab) return ' ';
+    if (cur_format != 0 && cur_format != 2) return convert_char(b, cur_format - 1, display_row);
+    return b;
+}
+
+void write_line(uchar *line, int count)
+{
+    line[count] = 0;
+    cputs(reinterpret_cast<const char *>(line));
+}
+
+}  // namespace
+
+ulong display_line(ulong idx)
+{
+    uchar line[line_size];
+    int count = 0;
+    ulong q = idx, end = ulong(flen);
+    while (buf[q] != cr && buf[q] != lf) {
+        uchar c_out = display_byte(buf[q]);
+        line[count] = c_out;
+        ++count;
+        ++q;
+        // The end of the data is tested before the width, so a last line of exactly
+        // 80 characters still returns flen; no break is looked for past it.
+        if (q >= end) {
+            write_line(line, count);
+            return q;
+        }
+        if (count == line_width) break;
+    }
+    write_line(line, count);
+    if (buf[q] == lf || buf[q] == cr) {
+        bool was_cr = buf[q] == cr;
+        ++q;
+        if (was_cr && q < end && buf[q] == lf) ++q;
+    }
+    return q;
+}
