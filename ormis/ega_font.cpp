@@ -1,5 +1,30 @@
 // The 14-line screen font: every code of the display set as one glyph of 14 scan
-// lines, top line first, bit 7 the leftmost pixel.
+// lines, top line first, bit 7 the leftmost pixel. The Latin letters and signs are
+// the top 14 lines of their 16-line glyphs; the symbols and the Vietnamese letters
+// are drawn for this height in the ega_*.h files.
 #include "ormis/font.h"
 
-const BYTE egafont[256 * 14] = {};
+#include "ormis/ega_lower_ae.h"
+#include "ormis/ega_lower_iouy.h"
+#include "ormis/ega_symbols.h"
+#include "ormis/ega_upper_ae.h"
+#include "ormis/ega_upper_iouy.h"
+#include "ormis/glyph_art.h"
+#include "ormis/vga_latin_lower.h"
+#include "ormis/vga_latin_upper.h"
+#include "ormis/vga_signs.h"
+
+namespace {
+constexpr GlyphTable<ega_lines> ega_table = assemble<ega_lines>(
+    ega_symbols, top_lines(vga_signs), top_lines(vga_latin_upper), top_lines(vga_latin_lower), ega_lower_ae,
+    ega_lower_iouy, ega_upper_ae, ega_upper_iouy);
+static_assert(sizeof ega_table.byte == sizeof egafont);
+}  // namespace
+
+const BYTE egafont[num_codes * ega_lines] = {
+    GLYPH_BYTES_1024(ega_table.byte, 0),
+    GLYPH_BYTES_1024(ega_table.byte, 1024),
+    GLYPH_BYTES_1024(ega_table.byte, 2048),
+    GLYPH_BYTES_256(ega_table.byte, 3072),
+    GLYPH_BYTES_256(ega_table.byte, 3328),
+};
