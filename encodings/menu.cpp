@@ -1,0 +1,92 @@
+// The encoding menu: the user says which encoding the text is in. A single-byte
+// encoding is translated as each line is drawn; VIQR is rewritten once, in place,
+// into the display set.
+
+#include "encodings/menu.h"
+
+#include "encodings/display_text.h"
+#include "encodings/viqr.h"
+#include "pager/page.h"
+#include "platform/conio.h"
+#include "viewer/loading.h"
+#include "viewer/help.h"
+#include "viewer/keys.h"
+
+int cur_format = 2;
+
+namespace {
+
+constexpr auto menu_title = display_string(u8"Xin chọn một trong những dạng sau đây:");
+constexpr auto please_wait = display_string(u8"Xin chờ trong giây lát...");
+
+constexpr int viqr = 0, display_set = 2;
+constexpr int name_column = 68;
+
+// The name of encoding cur_format in the title bar, black on cyan.
+void show_format_name()
+{
+    window(1, 1, 80, 25);
+    textbackground(3);
+    textcolor(0);
+    gotoxy(name_column, 1);
+    cputs(format_name[cur_format == viqr ? display_set : cur_format]);
+    textbackground(0);
+    textcolor(txtcolor);
+    window(1, 2, 80, 24);
+}
+
+// Rewrites the VIQR text into the display set and shows it from its start.
+void convert_viqr()
+{
+    clrscr();
+    gotoxy(5, 5);
+    cputs(please_wait.c_str());
+    convert_to_vietnet();
+    index2 = index1 = 0;
+    cur_format = display_set;
+    display_page();
+}
+
+}  // namespace
+
+extern const char *const format_list[] = {
+    menu_title.c_str(),
+    "",
+    "     [0] VIQR/Viet-net",
+    "     [1] VISCII",
+    "     [2] ORMIS/ZELWin",
+    "     [3] ZELedit",
+    "     [4] VNI",
+    "     [5] VNLab/VNU",
+    "     [6] VNU/Windows",
+    "     [7] VN-ThinArt (Mac)",
+    "     [8] VN-ThinArt (PC)",
+    "     [9] Viet-Toan",
+    nullptr,
+};
+
+extern const char *const format_name[10] = {
+    "ORMIS/ZELWin", "VISCII      ", "ORMIS/ZELWin", "ZELedit     ", "VNI         ",
+    "VNLab/VNU   ", "VNU/Windows ", "ThinArt/Mac ", "ThinArt/PC  ", "Viet-Toan   ",
+};
+
+void select_encoding()
+{
+    clrscr();
+    for (int k = 0; format_list[k]; ++k) {
+        gotoxy(5, 5 + k);
+        cputs(format_list[k]);
+    }
+    int c;
+    if (get_key(&c) == key_char && c >= '0' && c <= '9') {
+        cur_format = c - '0';
+        show_format_name();
+    }
+    // With no file held there is nothing to convert or draw; the menu stays.
+    if (cur_format == viqr && buf) {
+        convert_viqr();
+        return;
+    }
+    if (cur_format == viqr) cur_format = display_set;
+    refresh_page();
+}
