@@ -300,6 +300,20 @@ int vterm_session::cursor_y() const
     return pos.row + 1;
 }
 
+bool vterm_session::pen_is_default() const
+{
+    VTermState *state = vterm_obtain_state(vt_);
+    VTermValue fg, bg, bold, reverse;
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+    vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+    return VTERM_COLOR_IS_DEFAULT_FG(&fg.color) && VTERM_COLOR_IS_DEFAULT_BG(&bg.color) &&
+           !bold.boolean && !reverse.boolean;
+}
+
+void vterm_session::scribble(const std::string &bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
 termios vterm_session::modes() const
 {
     termios t{};

@@ -70,6 +70,10 @@ public:
     const std::string &title() const { return title_; }
     int bells() const { return bells_; }
     const std::string &output() const { return raw_; }  // every byte the viewer wrote
+    // The emulator's pen (what later text would be drawn with) is the default one.
+    bool pen_is_default() const;
+    // Draws into the emulator as another program would, behind the viewer's back.
+    void scribble(const std::string &bytes);
     // The terminal modes of the pseudo-terminal as the viewer left them.
     termios modes() const;
 

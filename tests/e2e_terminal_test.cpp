@@ -1,0 +1,354 @@
+// The viewer in a real terminal emulator: the frame as a user sees it, the way out
+// by F10 and by signals, a terminal that goes away, suspend, resizes, terminals
+// that cannot show the screen, idle CPU, the keys terminals keep for themselves,
+// and what one movement costs in bytes.
+
+#include "temp_dir.h"
+#include "vterm_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const std::string f10 = "\x1b[21~", down = "\x1b[B", pgdn = "\x1b[6~";
+
+// A text of numbered lines of 61 characters, all ASCII so that every encoding
+// shows it the same.
+std::string numbered_lines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        char head[24];
+        std::snprintf(head, sizeof head, "Line %03d ", i);
+        std::string line = head;
+        while (line.size() < 61) line += "abcdefghij"[line.size() % 10];
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string line_of(int i) { return numbered_lines(i).substr(size_t(i - 1) * 62, 61); }
+
+std::string padded(const std::string &s, size_t width) { return s + std::string(width - s.size(), ' '); }
+
+std::string title_row(const std::string &name)
+{
+    return " Ombrevia" + std::string(15, ' ') + " - Tamrix v1.0   Hồ Sơ: " + padded(name, 12) +
+           " Dạng: ORMIS/ZELWin ";
+}
+
+const std::string key_row = std::string(46, ' ') + "F1-Giúp F2-Dạng chữ F3-Màu F10-Ra ";
+
+class Terminal : public ::testing::Test {
+protected:
+    temp_dir dir;
+    std::string file = dir.write("lines.txt", numbered_lines(100));
+
+    // Starts the viewer on the file and waits for its first screen.
+    std::unique_ptr<vterm_session> start(const session_options &options = {},
+                                         std::vector<std::string> args = {})
+    {
+        if (args.empty()) args = {file};
+        auto s = std::make_unique<vterm_session>(args, options);
+        bool drawn = s->wait_until([&] { return s->row(25).find("F10-Ra") != std::string::npos; });
+        s->settle();
+        EXPECT_TRUE(drawn) << s->screen_text();
+        return s;
+    }
+
+    // The first page as the viewer draws it on the file.
+    static void expect_first_page(const vterm_session &s)
+    {
+        EXPECT_EQ(s.row(1).substr(0, title_row("lines.txt").size()), title_row("lines.txt"));
+        for (int y = 2; y <= 24; ++y) EXPECT_EQ(s.row(y).substr(0, 80), padded(line_of(y - 1), 80)) << y;
+    }
+
+    // The terminal back in its normal modes after the viewer ended.
+    static void expect_restored(const vterm_session &s)
+    {
+        termios t = s.modes();
+        EXPECT_TRUE(t.c_lflag & ECHO);
+        EXPECT_TRUE(t.c_lflag & ICANON);
+        EXPECT_TRUE(t.c_lflag & ISIG);
+        EXPECT_TRUE(t.c_iflag & ICRNL);
+        EXPECT_TRUE(s.cursor_visible());
+        EXPECT_TRUE(s.pen_is_default());
+        EXPECT_FALSE(s.alt_screen_seen());
+    }
+
+    // What the viewer leaves: the page as drawn, row 25 blank, the cursor below it.
+    static void expect_left_as_drawn(const vterm_session &s)
+    {
+        expect_first_page(s);
+        EXPECT_EQ(s.row(25), std::string(80, ' '));
+        EXPECT_EQ(s.cursor_x(), 1);
+        EXPECT_EQ(s.cursor_y(), 25);
+        expect_restored(s);
+    }
+};
+
+TEST_F(Terminal, StartUpShowsTheFrameAndTheFirstPage)
+{
+    auto s = start();
+    expect_first_page(*s);
+    EXPECT_EQ(s->row(25), key_row);
+    for (int x : {1, 30, 80}) {
+        EXPECT_EQ(s->cell(x, 1).fg, ansi_of_bios_colour(0)) << x;
+        EXPECT_EQ(s->cell(x, 1).bg, ansi_of_bios_colour(3)) << x;
+        EXPECT_EQ(s->cell(x, 25).bg, ansi_of_bios_colour(3)) << x;
+    }
+    EXPECT_EQ(s->cell(1, 2).fg, ansi_of_bios_colour(3));
+    EXPECT_EQ(s->cell(1, 2).bg, ansi_of_bios_colour(0));
+    EXPECT_EQ(s->cell(80, 24).bg, ansi_of_bios_colour(0));
+    EXPECT_FALSE(s->cursor_visible());
+    EXPECT_FALSE(s->alt_screen_seen());
+    EXPECT_FALSE(s->exited());
+}
+
+TEST_F(Terminal, F10LeavesTheScreenAsDrawnAndTheTerminalRestored)
+{
+    auto s = start();
+    s->send(f10);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
+    expect_left_as_drawn(*s);
+}
+
+TEST_F(Terminal, SignalsEndTheProgramAsF10DoesWithTheirStatus)
+{
+    struct way { const char *name; int signo; std::string keys; };
+    for (const way &w : {way{"SIGTERM", SIGTERM, ""}, way{"SIGHUP", SIGHUP, ""},
+                         way{"Ctrl-C", SIGINT, "\x03"}}) {
+        SCOPED_TRACE(w.name);
+        auto s = start();
+        if (w.keys.empty())
+            s->kill_with(w.signo);
+        else
+            s->send(w.keys);
+        ASSERT_TRUE(s->wait_exit());
+        EXPECT_EQ(s->exit_code(), 128 + w.signo);
+        expect_left_as_drawn(*s);
+    }
+}
+
+TEST_F(Terminal, ATerminalThatGoesAwayEndsTheProgramWithinASecond)
+{
+    auto s = start();
+    s->close_master();
+    EXPECT_TRUE(s->wait_exit(1000));
+    EXPECT_EQ(s->exit_code(), 129);
+}
+
+TEST_F(Terminal, SuspendHandsTheTerminalBackAndContinueRedrawsEverything)
+{
+    auto s = start();
+    s->send("\x1a");
+    ASSERT_TRUE(s->wait_until([&] { return s->process_state() == 'T'; }));
+    s->settle();
+    termios t = s->modes();
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(s->cursor_visible());
+
+    s->scribble("\x1b[H\x1b[2Jthe shell drew here");
+    s->kill_with(SIGCONT);
+    ASSERT_TRUE(s->wait_until([&] { return s->row(25) == key_row; }));
+    s->settle();
+    expect_first_page(*s);
+    EXPECT_FALSE(s->cursor_visible());
+    s->send(f10);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
+}
+
+TEST_F(Terminal, ResizesKeepTheScreenAtTheTopLeft)
+{
+    auto s = start();
+    s->resize(100, 30);
+    s->settle(300);
+    expect_first_page(*s);
+    EXPECT_EQ(s->row(25).substr(0, key_row.size()), key_row);
+    EXPECT_EQ(s->row(1).substr(title_row("lines.txt").size()), std::string(20, ' '));
+    EXPECT_EQ(s->row(30), std::string(100, ' '));
+
+    s->resize(70, 20);
+    s->settle(300);
+    EXPECT_FALSE(s->exited());
+    EXPECT_EQ(s->row(2), line_of(1).substr(0, 61) + std::string(9, ' '));
+    EXPECT_EQ(s->row(20), line_of(19).substr(0, 61) + std::string(9, ' '));
+
+    s->scribble("\x1b[H\x1b[2J");
+    s->resize(80, 25);
+    s->settle(300);
+    expect_first_page(*s);
+    EXPECT_EQ(s->row(25), key_row);
+
+    s->send(down);
+    s->settle();
+    EXPECT_EQ(s->row(2), padded(line_of(2), 80));
+    EXPECT_EQ(s->row(24), padded(line_of(24), 80));
+}
+
+TEST_F(Terminal, TerminalsThatCannotShowTheScreenEndStartUp)
+{
+    struct start_case { const char *name; session_options options; const char *message; };
+    const std::string small = "ERROR: The terminal must be at least 80 x 25.\n";
+    const std::string no_card = "ERROR: No EGA/VGA card found.\n";
+    std::vector<start_case> cases = {
+        {"79 columns", {79, 25, {}, "", ""}, small.c_str()},
+        {"24 rows", {80, 24, {}, "", ""}, small.c_str()},
+        {"TERM=dumb", {80, 25, {"TERM=dumb"}, "", ""}, no_card.c_str()},
+        {"TERM unset", {80, 25, {"TERM"}, "", ""}, no_card.c_str()},
+        {"unknown TERM", {80, 25, {"TERM=no-such-terminal"}, "", ""}, no_card.c_str()},
+    };
+    for (const start_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        vterm_session s({file}, c.options);
+        ASSERT_TRUE(s.wait_exit());
+        EXPECT_EQ(s.exit_code(), 1);
+        std::string expected = c.message;
+        expected.replace(expected.size() - 1, 1, "\r\n");  // the terminal's own CR
+        EXPECT_EQ(s.output(), expected);  // not a byte more: the terminal untouched
+        expect_restored(s);
+    }
+}
+
+TEST_F(Terminal, StandardOutputThatIsNoTerminalEndsStartUp)
+{
+    session_options options;
+    options.stdout_file = dir / "out.txt";
+    vterm_session s({file}, options);
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 1);
+    std::ifstream in(options.stdout_file);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "ERROR: No EGA/VGA card found.\n");
+    EXPECT_EQ(s.output(), "");
+    expect_restored(s);
+}
+
+TEST_F(Terminal, AnIdleViewerUsesNoCpu)
+{
+    auto s = start();
+    long before = s->cpu_ticks();
+    constexpr int seconds = 3;
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    long used = s->cpu_ticks() - before;
+    EXPECT_LT(double(used) / double(sysconf(_SC_CLK_TCK)), 0.05 * seconds);
+    EXPECT_FALSE(s->exited());
+}
+
+TEST_F(Terminal, EscAndADigitStandForFunctionKeys)
+{
+    for (std::string pause : {"", "pause"}) {
+        SCOPED_TRACE(pause.empty() ? "typed together" : "Esc, a pause, then 0");
+        auto s = start();
+        s->send("\x1b");
+        if (!pause.empty()) s->settle(400);
+        s->send("0");
+        ASSERT_TRUE(s->wait_exit());
+        EXPECT_EQ(s->exit_code(), 0);
+        expect_left_as_drawn(*s);
+    }
+}
+
+TEST_F(Terminal, AltPageKeysStepThroughTheFiles)
+{
+    std::string other = dir.write("other.txt", "The other file.\n");
+    for (std::string alt_pgdn : {"\x1b[6;3~", "\x1b\x1b[6~"}) {
+        auto s = start({}, {file, other});
+        s->send(alt_pgdn);
+        ASSERT_TRUE(s->wait_until([&] { return s->row(2).rfind("The other file.", 0) == 0; }))
+            << s->screen_text();
+        EXPECT_EQ(s->row(1), title_row("other.txt"));
+        s->send("\x1b[5;3~");
+        ASSERT_TRUE(s->wait_until([&] { return s->row(1) == title_row("lines.txt"); }));
+        s->settle();
+        expect_first_page(*s);
+    }
+}
+
+TEST_F(Terminal, ALineDownCostsAboutOneLineOfOutput)
+{
+    auto s = start();
+    size_t first = s->output().size();
+    std::vector<size_t> costs;
+    for (int i = 0; i < 3; ++i) {
+        size_t before = s->output().size();
+        s->send(down);
+        s->settle();
+        costs.push_back(s->output().size() - before);
+    }
+    for (size_t c : costs) EXPECT_LE(c, 100u);  // a line of 61 characters
+    EXPECT_EQ(s->row(2), padded(line_of(4), 80));
+    EXPECT_EQ(s->row(24), padded(line_of(26), 80));
+
+    size_t before = s->output().size();
+    s->send(pgdn);
+    s->settle();
+    size_t page = s->output().size() - before;
+    EXPECT_LE(page, first * 23 / 25);  // no more than a repaint of the 23 rows
+    EXPECT_EQ(s->row(2), padded(line_of(27), 80));
+}
+
+TEST_F(Terminal, LettersShowUnderAnyLocale)
+{
+    for (std::vector<std::string> env : {std::vector<std::string>{"LANG=C", "LC_ALL", "LC_CTYPE"},
+                                         {"LANG", "LC_ALL", "LC_CTYPE"}, {"LC_ALL=C"}}) {
+        session_options options;
+        options.env = env;
+        auto s = start(options);
+        expect_first_page(*s);
+        EXPECT_EQ(s->row(25), key_row);
+    }
+}
+
+TEST_F(Terminal, CommonTerminalTypesShowTheSameScreen)
+{
+    for (const char *type : {"xterm", "xterm-256color", "linux", "screen", "screen-256color",
+                             "tmux-256color", "rxvt-unicode", "vt220"}) {
+        SCOPED_TRACE(type);
+        session_options options;
+        options.env = {std::string("TERM=") + type};
+        auto s = start(options);
+        expect_first_page(*s);
+        EXPECT_EQ(s->row(25), key_row);
+        s->send(down);
+        s->settle();
+        EXPECT_EQ(s->row(2), padded(line_of(2), 80));
+        EXPECT_EQ(s->row(24), padded(line_of(24), 80));
+        s->send("\x1b" "0");
+        ASSERT_TRUE(s->wait_exit());
+        EXPECT_EQ(s->exit_code(), 0);
+        EXPECT_EQ(s->row(25), std::string(80, ' '));
+        EXPECT_EQ(s->cursor_y(), 25);
+    }
+}
+
+TEST_F(Terminal, EscapeSequencesInAFileReachTheTerminalOnlyAsGlyphs)
+{
+    std::string hostile = "\x1b]0;owned\x07\x1b]52;c;aGVsbG8=\x07\x1b[2J\x1b[?1049h\x1b[H"
+                          "\x9b" "31m\x1b[5;5Hx\n";
+    auto s = start({}, {dir.write("bad.txt", hostile + numbered_lines(30))});
+    EXPECT_EQ(s->title(), "");
+    EXPECT_FALSE(s->alt_screen_seen());
+    EXPECT_EQ(s->row(1), title_row("bad.txt"));
+    EXPECT_EQ(s->row(25), key_row);
+    EXPECT_EQ(s->row(3).substr(0, 61), line_of(1));  // the rest of the page in place
+    EXPECT_EQ(s->row(24).substr(0, 61), line_of(22));
+    for (int x = 1; x <= 53; ++x) EXPECT_EQ(s->cell(x, 2).fg, ansi_of_bios_colour(3)) << x;
+}
+
+}  // namespace
