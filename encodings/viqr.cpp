@@ -1,0 +1,105 @@
+// The VIQR reader: one token at a time from the file buffer, each token one output
+// byte, and the rewrite of the whole buffer into the display set, in place.
+
+#include "encodings/viqr.h"
+
+#include "encodings/letters.h"
+#include "encodings/mnemonic.h"
+#include "encodings/viqr_fast.h"
+#include "viewer/loading.h"
+
+slong buf_index = 0;
+
+namespace {
+// The byte at buf_index, or -1 when the data ends there.
+int next_byte() { return buf_index < flen ? buf[buf_index] : -1; }
+
+bool is_d(int c) { return c == 'd' || c == 'D'; }
+
+bool is_tone(int c) { return c > 0 && tone_number(static_cast<uchar>(c)) != 0; }
+
+// The modifier, as a mnemonic spells it, that byte n gives after base b; 0 when n
+// is no modifier or one that b does not take. "<" is read as a breve, "*" as a horn.
+char modifier_after(uchar b, int n)
+{
+    switch (n) {
+    case '^':
+        return b == 'a' || b == 'e' || b == 'o' || b == 'A' || b == 'E' || b == 'O' ? '^' : 0;
+    case '(':
+    case '<':
+        return b == 'a' || b == 'A' ? '(' : 0;
+    case '+':
+    case '*':
+        return b == 'o' || b == 'u' || b == 'O' || b == 'U' ? '+' : 0;
+    default:
+        return 0;
+    }
+}
+
+// The rest of the token whose first byte b has just been taken, and its output.
+uchar finish_token(uchar b)
+{
+    if (b == '\\') {
+        // A backslash as the very last byte has nothing to escape; it stands for
+        // itself, so that no byte of the text is lost.
+        return buf_index < flen ? buf[buf_index++] : b;
+    }
+    char mnemonic[4] = {static_cast<char>(b)};
+    int n = next_byte();
+    if ((is_d(b) && (n == b || n == '-')) || (b == '-' && is_d(n))) {
+        ++buf_index;
+        mnemonic[0] = mnemonic[1] = static_cast<char>(b == '-' ? n : b);
+        return mapping[display_row][search_vietnet(mnemonic)];
+    }
+    int k = 1;
+    if (char modifier = modifier_after(b, n)) {
+        mnemonic[k++] = modifier;
+        ++buf_index;
+        n = next_byte();
+    }
+    if (is_tone(n) && (k == 2 || vowel_number(b) >= 0)) {
+        mnemonic[k++] = static_cast<char>(n);
+        ++buf_index;
+    }
+    if (k == 1)
+        return b;
+    return mapping[display_row][search_vietnet(mnemonic)];
+}
+}  // namespace
+
+int get_token_vnt(uchar *c)
+{
+    if (buf_index >= flen)
+        return -1;
+    const uchar b = buf[buf_index++];
+    *c = finish_token(b);
+    return 0;
+}
+
+// Every token takes at least one byte and gives exactly one, so the output never
+// overtakes the reader. Most of the text goes through block by block; the last
+// few bytes, where a block would read past the data, one token at a time.
+void convert_to_vietnet()
+{
+    if (buf == nullptr)
+        return;
+    slong read = 0, written = 0;
+    convert_viqr_blocks(buf, flen, &read, &written);
+    buf_index = read;
+    uchar c;
+    while (get_token_vnt(&c) == 0)
+        buf[written++] = c;
+    flen = written;
+}
+
+void convert_to_vietnet_by_tokens()
+{
+    if (buf == nullptr)
+        return;
+    buf_index = 0;
+    slong written = 0;
+    uchar c;
+    while (get_token_vnt(&c) == 0)
+        buf[written++] = c;
+    flen = written;
+}
