@@ -2,6 +2,7 @@
 
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/video.h"
 
@@ -20,6 +21,7 @@ void headless_reset()
 {
     script.clear();
     usable = fits = true;
+    set_end_handler(nullptr);
     console_reset();
     video_reset();
 }

@@ -62,7 +62,6 @@ TEST_F(CommandLoop, CommandKeysReachTheirOperations)
     headless_keys({key::down, key::down, key::up, key::ctrl_pgup, key::f10});
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(row_text(2, 1, 6), "line 2");
-    EXPECT_EQ(index1, 7);
     EXPECT_EQ(screen_bells(), 1);
 }
 

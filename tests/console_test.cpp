@@ -93,7 +93,7 @@ TEST_F(Console, ClreolBlanksToTheWindowEdgeAndKeepsTheCursor)
     gotoxy(5, 1);
     textbackground(4);
     clreol();
-    EXPECT_EQ(row_text(1, 1, 21), "abcd                ");
+    EXPECT_EQ(row_text(1, 1, 21), "abcd                 ");
     EXPECT_EQ(screen_at(5, 1).attr, 0x47);
     EXPECT_EQ(screen_at(21, 1).attr, 0x07);
     EXPECT_EQ(wherex(), 5);

@@ -75,7 +75,7 @@ TEST_F(Frame, AMessageHoldsUntilAKeyThatHasNoOtherEffect)
     // The wait ends when the script runs out: the screen shows the message then.
     int status = until_exit([] { show_error("**** a message ****"); });
     EXPECT_EQ(status, 129);
-    EXPECT_EQ(row_text(25, 1, 22), " **** a message **** ");
+    EXPECT_EQ(row_text(25, 1, 21), " **** a message **** ");
     EXPECT_EQ(screen_bells(), 1);
 
     headless_reset();

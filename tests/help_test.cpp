@@ -81,7 +81,7 @@ TEST_F(HelpAndColour, TheColourMenuShowsSevenSwatches)
     EXPECT_EQ(row_attr(6), 0x03);
     for (int i = 1; i <= 7; ++i) {
         int y = i + 7;
-        EXPECT_EQ(row_text(y, 1, 24), "         [" + std::to_string(i) + "]           ");
+        EXPECT_EQ(row_text(y, 1, 24), "         [" + std::to_string(i) + "]            ");
         EXPECT_EQ(row_attr(y, 1, 13), 0x03);
         EXPECT_EQ(row_attr(y, 14, 23), i << 4) << i;
         EXPECT_EQ(row_attr(y, 24, 80), 0x03);

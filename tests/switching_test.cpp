@@ -29,17 +29,18 @@ protected:
         EXPECT_EQ(::symlink("/proc/sys/vm/drop_caches", path.c_str()), 0);
         return path;
     }
-    // Steps with a key ready to end any message.
-    void step(int delta)
+    // A step that shows a message, with the key that ends it ready.
+    void failing_step(int delta)
     {
         headless_keys({key::enter});
         next_file(&cur, delta);
         EXPECT_EQ(headless_keys_left(), 0);
     }
+    void step(int delta) { next_file(&cur, delta); }
     void expect_showing(const std::string &name, int first_line)
     {
         EXPECT_EQ(row_text(1, 49, 60), (name + "            ").substr(0, 12));
-        EXPECT_EQ(row_text(2, 1, 12), (name + " line " + std::to_string(first_line)).substr(0, 12))
+        EXPECT_EQ(row_text(2, 1, 12), (name + " line " + std::to_string(first_line) + "    ").substr(0, 12))
             << screen_text();
     }
     int cur = 0;
@@ -74,7 +75,7 @@ TEST_F(Switching, AnUnreadableFileIsReportedOnceAndSkippedAfterwards)
     EXPECT_EQ(row_attr(25), 0x30);
 
     cur = 0;
-    step(+1);
+    failing_step(+1);
     EXPECT_EQ(cur, 1);
     EXPECT_EQ(fname[1][0], 0);
     EXPECT_EQ(screen_text(), before);  // A, its title and its place kept
@@ -91,7 +92,7 @@ TEST_F(Switching, AFailedLastFileLeavesOnlyTheWayBack)
 {
     start({text_file("A", 30), unreadable("B")});
     line_down();
-    step(+1);
+    failing_step(+1);
     EXPECT_EQ(cur, 1);
     int bells = screen_bells();
     next_file(&cur, +1);
@@ -121,7 +122,7 @@ TEST_F(Switching, AnEmptyFileLeavesNothingHeldUntilTheNextGoodSwitch)
     start({text_file("A", 30), dir.write("E", ""), text_file("C", 30)});
     page_down();
     std::string before = screen_text();
-    step(+1);
+    failing_step(+1);
     EXPECT_EQ(buf, nullptr);
     EXPECT_EQ(fname[1][0], 0);
     EXPECT_EQ(screen_text(), before);
