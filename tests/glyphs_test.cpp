@@ -1,13 +1,17 @@
 // The two glyph tables: the glyphs fixed byte for byte, the blank and shared
 // cells, the line grid of the letters and that no two characters look alike.
 
+#include "encodings/letters.h"
 #include "ormis/font.h"
 #include "ormis/glyph_art.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,13 +44,21 @@ std::string hex(int code)
     return std::string("0x") + digits[code >> 4] + digits[code & 15];
 }
 
-// The letters of the display set with a dot below: Ạ Ậ Ặ Ẹ Ệ Ị Ọ Ộ Ợ Ụ Ự Ỵ and
-// ạ ậ ặ ẹ ệ ị ọ ộ ợ ụ ự ỵ.
-const std::vector<int> dot_below = {0x02, 0x03, 0x04, 0x05, 0x06, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x19,
-                                    0xE5, 0xC6, 0xA5, 0xCB, 0x8C, 0xCE, 0x86, 0xB6, 0xAE, 0xF8, 0xBF, 0x9C};
-constexpr int y_dot_below = 0x9C;                                  // ỵ
-constexpr int u_horn_dot_below = 0x15;                             // Ự
-const std::vector<int> a_dot_below_capitals = {0x02, 0x03, 0x04};  // Ạ Ậ Ặ
+// The display-set code of the letter whose VIQR mnemonic is `viqr`.
+int code_of(const char *viqr) { return mapping[display_row][search_vietnet(viqr)]; }
+
+// The letters with a dot below, the mnemonics that hold a '.'.
+std::vector<int> dot_below_codes()
+{
+    std::vector<int> codes;
+    for (int i = 0; i < num_letters; ++i)
+        if (std::strchr(viet_net[i], '.')) codes.push_back(mapping[display_row][i]);
+    return codes;
+}
+
+const std::vector<int> dot_below = dot_below_codes();
+
+bool has_dot_below(int code) { return std::find(dot_below.begin(), dot_below.end(), code) != dot_below.end(); }
 
 // Whether `line` is `width` set pixels side by side and nothing else.
 bool run_of(BYTE line, int width)
@@ -55,11 +67,23 @@ bool run_of(BYTE line, int width)
     return line != 0 && line == ((lowest << width) - lowest);
 }
 
-bool has_dot_below(int code)
+// The letters with a part below line 11 besides the dots below: Q g j p q y, ç,
+// and y with a mark above.
+std::vector<int> reach_below()
 {
-    for (int c : dot_below)
-        if (c == code) return true;
-    return false;
+    std::vector<int> codes = {'Q', 'g', 'j', 'p', 'q', 'y', 0xE7};
+    for (const char *viqr : {"y'", "y`", "y?", "y~"}) codes.push_back(code_of(viqr));
+    return codes;
+}
+
+// The Latin letters, the Vietnamese ones and ß ç î ö ü.
+std::vector<int> letter_codes()
+{
+    std::vector<int> codes = {0xDF, 0xE7, 0xEE, 0xF6, 0xFC};
+    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(c);
+    for (int i = 0; i < num_letters; ++i) codes.push_back(mapping[display_row][i]);
+    return codes;
 }
 
 // Every code but the two full-cell symbols ◘ and ◙.
@@ -130,6 +154,21 @@ TEST(Glyphs, NoTwoCharactersShareAGlyph)
                 }
 }
 
+// Every letter, with or without marks, stands on line 11 in both tables.
+TEST(Glyphs, LettersStandOnLineEleven)
+{
+    for (const Table &t : {vga_table, ega_table})
+        for (int code : letter_codes()) {
+            const BYTE *g = glyph(t, code);
+            EXPECT_NE(g[11], 0) << t.name << " " << hex(code) << " does not reach line 11:\n" << picture(t, code);
+            std::vector<int> tails = reach_below();
+            bool below = has_dot_below(code) || std::find(tails.begin(), tails.end(), code) != tails.end();
+            if (!below) {
+                EXPECT_EQ(g[12], 0) << t.name << " " << hex(code) << " reaches below line 11:\n" << picture(t, code);
+            }
+        }
+}
+
 // Line 15 stays clear in every glyph but ◘ and ◙, and line 14 holds nothing but
 // the dots below.
 TEST(Glyphs, SixteenLineGlyphsKeepTheBottomLinesForDotsBelow)
@@ -147,6 +186,7 @@ TEST(Glyphs, SixteenLineGlyphsKeepTheBottomLinesForDotsBelow)
 // empty line 12.
 TEST(Glyphs, SixteenLineDotsBelowAreTwoByTwoUnderAnEmptyLine)
 {
+    ASSERT_EQ(dot_below.size(), 24u) << "12 capitals and 12 small letters have a dot below";
     for (int code : dot_below) {
         const BYTE *g = glyph(vga_table, code);
         EXPECT_TRUE(g[12] == 0 && run_of(g[13], 2) && g[14] == g[13]) << hex(code) << " has no 2 x 2 dot on lines 13-14 under line 12:\n"
@@ -159,13 +199,15 @@ TEST(Glyphs, SixteenLineDotsBelowAreTwoByTwoUnderAnEmptyLine)
 // inside the tail.
 TEST(Glyphs, FourteenLineDotsBelowSitOnTheLastLines)
 {
+    const int y_dot = code_of("y.");
+    const int u_horn_dot = code_of("U+.");
+    const int a_capitals[] = {code_of("A."), code_of("A^."), code_of("A(.")};
     for (int code : dot_below) {
         const BYTE *g = glyph(ega_table, code);
-        bool a_capital = false;
-        for (int c : a_dot_below_capitals) a_capital = a_capital || c == code;
-        bool ok = code == y_dot_below ? g[12] != 0 && g[13] != 0
-                  : a_capital         ? run_of(g[12], 2) && g[13] == g[12]
-                                      : g[12] == 0 && run_of(g[13], code == u_horn_dot_below ? 3 : 2);
+        bool a_capital = std::find(std::begin(a_capitals), std::end(a_capitals), code) != std::end(a_capitals);
+        bool ok = code == y_dot  ? g[12] != 0 && g[13] != 0
+                  : a_capital    ? run_of(g[12], 2) && g[13] == g[12]
+                                 : g[12] == 0 && run_of(g[13], code == u_horn_dot ? 3 : 2);
         EXPECT_TRUE(ok) << hex(code) << " has its dot below out of place:\n" << picture(ega_table, code);
     }
 }
