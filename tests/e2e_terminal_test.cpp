@@ -24,7 +24,7 @@ namespace {
 const std::string f10 = "\x1b[21~", down = "\x1b[B", pgdn = "\x1b[6~";
 
 // A text of numbered lines of 61 characters, all ASCII so that every encoding
-// shows it the same.
+// shows it the same, and no two alike past the number.
 std::string numbered_lines(int count)
 {
     std::string text;
@@ -32,7 +32,7 @@ std::string numbered_lines(int count)
         char head[24];
         std::snprintf(head, sizeof head, "Line %03d ", i);
         std::string line = head;
-        while (line.size() < 61) line += "abcdefghij"[line.size() % 10];
+        while (line.size() < 61) line += "abcdefghijklmnopqrstuvwxyz"[(line.size() + size_t(i)) % 26];
         text += line + "\n";
     }
     return text;
