@@ -280,6 +280,16 @@ TEST_F(Terminal, AltPageKeysStepThroughTheFiles)
     }
 }
 
+TEST_F(Terminal, ABeepReachesTheTerminal)
+{
+    auto s = start();
+    s->send("\x1b[5;5~");  // Ctrl-PgUp on the first file of the list
+    ASSERT_TRUE(s->wait_until([&] { return s->bells() == 1; }));
+    s->settle();
+    EXPECT_EQ(s->bells(), 1);
+    expect_first_page(*s);
+}
+
 TEST_F(Terminal, ALineDownCostsAboutOneLineOfOutput)
 {
     auto s = start();
