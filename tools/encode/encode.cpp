@@ -1,7 +1,8 @@
 // tamrix-encode N: reads UTF-8 text on standard input and writes it in encoding N
 // (0 VIQR, 1-9 the single-byte encodings) on standard output, from the letter
 // table. VIQR gets a backslash before every character that the reader would
-// otherwise join to the letter before it, so the text reads back unchanged.
+// otherwise join to the letter before it (or, before a "dd" or "DD", before the d,
+// D or hyphen that would take its first d), so the text reads back unchanged.
 
 #include "encodings/letters.h"
 
@@ -17,6 +18,7 @@ enum class joins { nothing, vowel, modified, d_small, d_capital, hyphen };
 
 joins state = joins::nothing;
 uchar vowel = 0;  // the base letter when state is vowel
+std::string out;  // everything written so far; a later letter may escape its last byte
 
 bool is_vowel(int c) { return c && std::strchr("aeiouyAEIOUY", c); }
 bool is_tone(int c) { return c && std::strchr("'`?~.", c); }
@@ -44,12 +46,12 @@ bool would_join(int c)
 void put_viqr_ascii(int c)
 {
     if (c == '\\' || would_join(c)) {
-        std::putchar('\\');
-        std::putchar(c);
+        out += '\\';
+        out += char(c);
         state = joins::nothing;
         return;
     }
-    std::putchar(c);
+    out += char(c);
     vowel = uchar(c);
     state = is_vowel(c) ? joins::vowel : c == 'd' ? joins::d_small : c == 'D' ? joins::d_capital
           : c == '-' ? joins::hyphen : joins::nothing;
@@ -58,7 +60,10 @@ void put_viqr_ascii(int c)
 void put_viqr_letter(int i)
 {
     const char *m = viet_net[i];
-    std::fputs(m, stdout);
+    // A d, D or hyphen just written would take the first d of "dd" or "DD"; the
+    // escape goes before that byte instead, since the mnemonic must stay whole.
+    if (would_join(m[0])) out.insert(out.size() - 1, 1, '\\');
+    out += m;
     size_t n = std::strlen(m);
     // A modified vowel without a tone would still take one.
     state = (n == 2 && !is_tone(m[1]) && m[0] != 'd' && m[0] != 'D') ? joins::modified : joins::nothing;
@@ -109,7 +114,7 @@ int main(int argc, char **argv)
         if (encoding == 0)
             i < 0 ? put_viqr_ascii(int(c)) : put_viqr_letter(i);
         else
-            std::putchar(i < 0 ? int(c) : mapping[encoding - 1][i]);
+            out += char(i < 0 ? int(c) : mapping[encoding - 1][i]);
     }
-    return 0;
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }
