@@ -101,21 +101,19 @@ protected:
         std::vector<std::string> rows{title};
         for (int r = 0; r < page_lines; ++r) rows.push_back(r < count ? text.lines[size_t(first + r)] : "");
         rows.push_back(keys);
-        std::string picture = "\n";
-        for (const std::string &r : rows) picture += screen_picture({r}).substr(1);
-        EXPECT_EQ(screen_rows_text(1, 25), picture);
+        EXPECT_EQ(screen_rows_text(1, 25), screen_picture(rows));
         EXPECT_EQ(index1, text.starts[size_t(first)]);
         EXPECT_EQ(index2, text.starts[size_t(first + count)]);
         EXPECT_EQ(num_line, count);
     }
 
     // Each movement given does nothing at all: no variable changes, no row moves,
-    // and a mark put on the screen stays.
+    // no bell sounds, and a mark put on the screen stays.
     void expect_refused(std::initializer_list<void (*)()> moves)
     {
         for (auto move : moves) {
             slong i1 = index1, i2 = index2;
-            int n = num_line;
+            int n = num_line, bells = screen_bells();
             uchar under = screen_at(40, 13).code;
             gotoxy(40, 12);
             putch('#');
@@ -128,6 +126,7 @@ protected:
             EXPECT_EQ(index1, i1);
             EXPECT_EQ(index2, i2);
             EXPECT_EQ(num_line, n);
+            EXPECT_EQ(screen_bells(), bells);
             gotoxy(40, 12);
             putch(under);
         }
@@ -293,13 +292,6 @@ TEST_F(Page, WrappedParagraphsStepBackLineByLine)
     expect_page(0, 23);
 }
 
-std::string blank_rows(int n)
-{
-    std::string s = "\n";
-    for (int r = 0; r < n; ++r) s += std::string(80, ' ') + "|\n";
-    return s;
-}
-
 // Without a buffer no operation reads one; a page draw leaves the window blank,
 // and a refresh leaves the screen as it is.
 TEST_F(Page, NoFileHeldNothingIsRead)
@@ -311,7 +303,7 @@ TEST_F(Page, NoFileHeldNothingIsRead)
     expect_refused({line_up, line_down, page_up, page_down, home, end, refresh_page});
     index1 = index2 = 0;
     display_page();
-    EXPECT_EQ(screen_rows_text(2, 24), blank_rows(23));
+    EXPECT_EQ(screen_rows_text(2, 24), screen_picture(std::vector<std::string>(23)));
     EXPECT_EQ(num_line, 0);
 }
 
@@ -322,7 +314,7 @@ TEST_F(Page, EmptyBufferShowsABlankWindow)
     putch('#');
     display_page();
     EXPECT_EQ(num_line, 0);
-    EXPECT_EQ(screen_rows_text(2, 24), blank_rows(23));
+    EXPECT_EQ(screen_rows_text(2, 24), screen_picture(std::vector<std::string>(23)));
     expect_refused({line_up, line_down, page_up, page_down, home, end});
 }
 

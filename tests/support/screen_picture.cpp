@@ -60,7 +60,7 @@ std::string screen_rows_colours(int top, int bottom)
     return s;
 }
 
-std::string screen_picture(std::initializer_list<std::string> rows)
+std::string screen_picture(const std::vector<std::string> &rows)
 {
     std::string s = "\n";
     for (const std::string &row : rows) {

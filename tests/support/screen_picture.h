@@ -2,8 +2,8 @@
 // failing test prints what the screen shows.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 // Screen rows top..bottom, each as the 80 characters its cells show, in the display
 // set, closed with '|' and a line feed. A leading line feed lets the picture line
@@ -16,4 +16,4 @@ std::string screen_rows_colours(int top, int bottom);
 
 // The picture of a screen: rows as source lines, each given without its '|'; rows
 // shorter than 80 characters are filled with blanks. Compare with screen_rows_text.
-std::string screen_picture(std::initializer_list<std::string> rows);
+std::string screen_picture(const std::vector<std::string> &rows);
