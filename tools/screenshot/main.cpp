@@ -1,0 +1,76 @@
+// tamrix-screenshot OUT.png "KEYS" FILE...: starts the viewer headless on the
+// files, presses the keys, and writes the screen as it then stands as a PNG.
+// The session ends where the keys run out, before any way out clears row 25.
+
+#include "key_names.h"
+#include "picture.h"
+
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "viewer/commands.h"
+#include "viewer/startup.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct script_ended {};
+
+[[noreturn]] void stop_at_script_end(int) { throw script_ended{}; }
+
+// Runs the viewer until the keys run out; 0, or the status start-up ended with.
+int run_session(int argc, char **argv)
+{
+    try {
+        start_up(argc, argv, 0);
+        set_end_handler(stop_at_script_end);
+        int current_file = 0;
+        command_loop(&current_file);
+    } catch (const script_ended &) {
+    } catch (const program_exit &e) {
+        return e.status;  // start-up refused the files, or the keys held F10
+    }
+    return 0;
+}
+
+// Releases what the viewer holds, so that a leak checker stays quiet.
+void end_session()
+{
+    try {
+        quit();
+    } catch (const program_exit &) {
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: tamrix-screenshot OUT.png \"KEYS\" FILE...\n");
+        return 2;
+    }
+    std::vector<std::uint16_t> words;
+    std::string bad;
+    if (!parse_keys(argv[2], &words, &bad)) {
+        std::fprintf(stderr, "tamrix-screenshot: no key named %s\n", bad.c_str());
+        return 2;
+    }
+    headless_reset();
+    for (std::uint16_t w : words) headless_keys({w});
+
+    // The viewer sees its usual command line: a program name, then the files.
+    std::vector<char *> args{argv[0]};
+    args.insert(args.end(), argv + 3, argv + argc);
+    if (int status = run_session(int(args.size()), args.data())) return status;
+
+    canvas pic = draw_screen();
+    end_session();
+    if (!write_png(argv[1], pic)) {
+        std::fprintf(stderr, "tamrix-screenshot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
