@@ -1,7 +1,7 @@
 // The VIQR rewrite a block of 64 bytes at a time. The places where a token is
-// more than one copied byte are found for the whole block first; the runs of
-// plain bytes between them are copied in pieces of 16, and each such token gets
-// its display code from a table indexed by vowel, modifier and tone.
+// more than one copied byte are found for the whole block first, 16 or 32 at a
+// time; the runs of plain bytes between them are copied in pieces of 16, and each
+// such token is looked up whole, output and length, by its first three bytes.
 
 #include "encodings/viqr_fast.h"
 
@@ -10,8 +10,8 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -36,7 +36,7 @@ constexpr auto follows = [] {
     std::array<uchar, 256> f{};
     for (int c = 0; c < 256; ++c) {
         f[c] = after_anything;
-        if (tone_number(uchar(c)) != 0 && c != 0)
+        if (tone_number(uchar(c)) != 0)
             f[c] |= after_tone;
     }
     f['^'] |= after_circumflex;
@@ -82,23 +82,7 @@ constexpr auto goes_on = [] {
     return g;
 }();
 
-constexpr auto vowel_of = [] {
-    std::array<signed char, 256> v{};
-    v.fill(-1);
-    for (int k = 0; k < num_vowels; ++k)
-        v[uchar(vowel_chars[k])] = static_cast<signed char>(k);
-    return v;
-}();
-
-// The modifier a byte stands for, the reader's other spellings included.
-constexpr auto modifier_of = [] {
-    std::array<uchar, 256> m{};
-    m['^'] = 1;
-    m['('] = m['<'] = 2;
-    m['+'] = m['*'] = 3;
-    return m;
-}();
-
+// tone_of[c]: 1-5 for the five tone marks, else 0.
 constexpr auto tone_of = [] {
     std::array<uchar, 256> t{};
     for (int c = 1; c < 256; ++c)
@@ -120,6 +104,76 @@ constexpr auto display_letter = [] {
 constexpr uchar small_dd = letter_table[0].code[display_row];
 constexpr uchar capital_dd = letter_table[1].code[display_row];
 
+// A token is looked up whole by its first byte, the byte after it and the tone
+// of the byte after that, each first put into a small class.
+constexpr int lead_d = num_vowels, lead_capital_d = num_vowels + 1, lead_hyphen = num_vowels + 2,
+              lead_escape = num_vowels + 3, num_leads = num_vowels + 4;
+constexpr int second_tone = num_modifiers - 1,  // + tone 1-5
+    second_d = second_tone + num_tones, second_capital_d = second_d + 1,
+              second_hyphen = second_d + 2, num_seconds = second_d + 3;
+
+// The classes come shifted into place, so that the three add up to the index
+// of the token's entry: lead << 7 | second << 3 | tone.
+constexpr int lead_shift = 7, second_shift = 3;
+
+constexpr auto lead_of = [] {
+    std::array<std::uint16_t, 256> l{};
+    for (int v = 0; v < num_vowels; ++v)
+        l[uchar(vowel_chars[v])] = std::uint16_t(v << lead_shift);
+    l['d'] = lead_d << lead_shift;
+    l['D'] = lead_capital_d << lead_shift;
+    l['-'] = lead_hyphen << lead_shift;
+    l['\\'] = lead_escape << lead_shift;
+    return l;
+}();
+
+// The modifiers as the reader takes them ("<" a breve, "*" a horn), the tones,
+// and the letters of the đ forms.
+constexpr auto second_of = [] {
+    std::array<uchar, 256> c{};
+    c['^'] = 1 << second_shift;
+    c['('] = c['<'] = 2 << second_shift;
+    c['+'] = c['*'] = 3 << second_shift;
+    for (int t = 1; t < num_tones; ++t)
+        c[uchar(tone_chars[t])] = uchar((second_tone + t) << second_shift);
+    c['d'] = second_d << second_shift;
+    c['D'] = second_capital_d << second_shift;
+    c['-'] = second_hyphen << second_shift;
+    return c;
+}();
+
+// An entry: the output byte, the token's length times 256, and copy_second when
+// the output is the byte after the first one (an escape).
+constexpr unsigned copy_second = 1024;
+constexpr unsigned entry(uchar code, int length) { return code | unsigned(length) << 8; }
+
+constexpr unsigned token_entry(int lead, int second, int third_tone)
+{
+    if (lead == lead_escape)
+        return entry(0, 2) | copy_second;
+    if (lead == lead_d || lead == lead_capital_d || lead == lead_hyphen) {
+        bool small = lead == lead_d ? second == second_d || second == second_hyphen
+                                    : lead == lead_hyphen && second == second_d;
+        return entry(small ? small_dd : capital_dd, 2);
+    }
+    if (second >= 1 && second < num_modifiers && (takes[lead] >> second & 1))
+        return entry(display_letter[lead][second][third_tone], 2 + (third_tone != 0));
+    if (second > second_tone && second < second_d)
+        return entry(display_letter[lead][0][second - second_tone], 2);
+    return entry(uchar(vowel_chars[lead]), 1);  // never looked up: no token starts so
+}
+
+constexpr auto token_of = [] {
+    static_assert(num_seconds <= 1 << (lead_shift - second_shift));
+    static_assert(num_tones <= 1 << second_shift);
+    std::array<std::uint16_t, num_leads << lead_shift> t{};
+    for (int l = 0; l < num_leads; ++l)
+        for (int c = 0; c < num_seconds; ++c)
+            for (int k = 0; k < num_tones; ++k)
+                t[l << lead_shift | c << second_shift | k] = std::uint16_t(token_entry(l, c, k));
+    return t;
+}();
+
 // ---- One block -----------------------------------------------------------------
 
 // A token can swallow the next start only when it is an escape or a đ form of two
@@ -139,52 +193,40 @@ std::uint64_t first_of_neighbours(std::uint64_t starts)
 }
 
 // Copies len bytes (0 to 64) in pieces of 16; up to 15 bytes more may be written
-// and read.
-void copy_run(uchar *to, const uchar *from, int len)
+// and read. Most runs are shorter than one piece, so the first piece goes
+// without asking (a loop alone would be turned into a call of memcpy, which
+// costs more than the copy).
+void copy_run(uchar *to, const uchar *from, std::ptrdiff_t len)
 {
-    for (int c = 0; c < len; c += piece)
+    std::memcpy(to, from, piece);
+    for (std::ptrdiff_t c = piece; c < len; c += piece)
         std::memcpy(to + c, from + c, piece);
 }
 
-// The output of the token that starts at q[0] and its length.
-uchar rewrite_token(const uchar *q, int *length)
+// Rewrites the tokens starting in q[0..64) to *out and advances *out past them;
+// returns where the next token starts (q + 64 or a little after).
+const uchar *rewrite_block(const uchar *q, std::uint64_t starts, uchar **out)
 {
-    const uchar b = q[0], n = q[1];
-    if (int v = vowel_of[b]; v >= 0) {
-        int m = modifier_of[n];
-        if (((takes[v] >> m) & 1) == 0)
-            m = 0;
-        int t = tone_of[q[1 + (m != 0)]];
-        *length = 1 + (m != 0) + (t != 0);
-        return display_letter[v][m][t];
-    }
-    *length = 2;
-    if (b == '\\')
-        return n;
-    return b == 'D' || n == 'D' ? capital_dd : small_dd;
-}
-
-// Rewrites the tokens starting in q[0..64) into out; returns the bytes taken from
-// q (64 or a little more) and sets *made to the bytes given.
-int rewrite_block(const uchar *q, std::uint64_t starts, uchar *out, int *made)
-{
-    int i = 0, k = 0;
+    const uchar *from = q;
+    uchar *to = *out;
     while (starts != 0) {
-        int j = __builtin_ctzll(starts);
+        const uchar *token = q + unsigned(__builtin_ctzll(starts));
         starts &= starts - 1;
-        copy_run(out + k, q + i, j - i);
-        k += j - i;
-        int length;
-        out[k++] = rewrite_token(q + j, &length);
-        i = j + length;
+        copy_run(to, from, token - from);
+        to += token - from;
+        const unsigned e =
+            token_of[unsigned(lead_of[token[0]]) + second_of[token[1]] + tone_of[token[2]]];
+        *to++ = e & copy_second ? token[1] : uchar(e);
+        from = token + (e >> 8 & 3);
     }
-    if (i < viqr_block) {
-        copy_run(out + k, q + i, int(viqr_block) - i);
-        k += int(viqr_block) - i;
-        i = int(viqr_block);
+    const uchar *end = q + viqr_block;
+    if (from < end) {
+        copy_run(to, from, end - from);
+        to += end - from;
+        from = end;
     }
-    *made = k;
-    return i;
+    *out = to;
+    return from;
 }
 }  // namespace
 
@@ -197,48 +239,75 @@ std::uint64_t viqr_starts_plain(const uchar *q)
     return starts;
 }
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 namespace {
-__m128i is(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
-
-// Bits for 16 starting places: b the bytes there, n the bytes after them.
-unsigned starts16(const uchar *q)
+// The same test as viqr_starts_plain, on 16 or 32 places at once: b the bytes
+// there, n the bytes after them; a lane of *starts is all ones where a token
+// starts. Always inlined into a function built for the vector width, and no
+// vector is passed by value, so no call's convention depends on the width.
+template <class V>
+[[gnu::always_inline]] inline void starts_of(const uchar *q, V *starts)
 {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 1));
+    V b, n;
+    std::memcpy(&b, q, sizeof b);
+    std::memcpy(&n, q + 1, sizeof n);
     // Or-ing 0x20 makes a capital letter small and leaves a small one as it is;
     // only the letters themselves then compare equal to a small letter.
-    const __m128i b_small = _mm_or_si128(b, _mm_set1_epi8(0x20));
-    const __m128i a = is(b_small, 'a'), e = is(b_small, 'e'), o = is(b_small, 'o'),
-                  u = is(b_small, 'u');
-    const __m128i vowel = a | e | o | u | is(b_small, 'i') | is(b_small, 'y');
-    const __m128i tone = is(n, '\'') | is(n, '`') | is(n, '?') | is(n, '~') | is(n, '.');
-    const __m128i d_form = (is(b_small, 'd') & (_mm_cmpeq_epi8(b, n) | is(n, '-'))) |
-                           (is(b, '-') & is(_mm_or_si128(n, _mm_set1_epi8(0x20)), 'd'));
-    const __m128i marked = (vowel & tone) | ((a | e | o) & is(n, '^')) |
-                           (a & (is(n, '(') | is(n, '<'))) | ((o | u) & (is(n, '+') | is(n, '*')));
-    return unsigned(_mm_movemask_epi8(marked | d_form | is(b, '\\')));
+    const V b_small = b | 0x20, n_small = n | 0x20;
+    const auto a = b_small == 'a', e = b_small == 'e', o = b_small == 'o', u = b_small == 'u';
+    const auto vowel = a | e | o | u | (b_small == 'i') | (b_small == 'y');
+    const auto tone = (n == '\'') | (n == '`') | (n == '?') | (n == '~') | (n == '.');
+    const auto marked = (vowel & tone) | ((a | e | o) & (n == '^')) |
+                        (a & ((n == '(') | (n == '<'))) | ((o | u) & ((n == '+') | (n == '*')));
+    const auto d_form =
+        ((b_small == 'd') & ((b == n) | (n == '-'))) | ((b == '-') & (n_small == 'd'));
+    *starts = V(marked | d_form | (b == '\\'));
 }
+
+using v16 = uchar __attribute__((vector_size(16)));
+using v32 = uchar __attribute__((vector_size(32)));
+
+const bool have_avx2 = __builtin_cpu_supports("avx2");
 }  // namespace
+
+std::uint64_t viqr_starts_sse2(const uchar *q)
+{
+    std::uint64_t starts = 0;
+    for (int h = 0; h < viqr_block; h += 16) {
+        v16 lanes;
+        starts_of(q + h, &lanes);
+        unsigned bits = unsigned(_mm_movemask_epi8(__m128i(lanes)));
+        starts |= std::uint64_t(bits) << h;
+    }
+    return starts;
+}
+
+__attribute__((target("avx2"))) std::uint64_t viqr_starts_avx2(const uchar *q)
+{
+    v32 low, high;
+    starts_of(q, &low);
+    starts_of(q + 32, &high);
+    return unsigned(_mm256_movemask_epi8(__m256i(low))) |
+           std::uint64_t(unsigned(_mm256_movemask_epi8(__m256i(high)))) << 32;
+}
 
 std::uint64_t viqr_starts(const uchar *q)
 {
-    std::uint64_t starts = 0;
-    for (int h = 0; h < viqr_block; h += 16)
-        starts |= std::uint64_t(starts16(q + h)) << h;
-    return starts;
+    return have_avx2 ? viqr_starts_avx2(q) : viqr_starts_sse2(q);
 }
 #else
 std::uint64_t viqr_starts(const uchar *q) { return viqr_starts_plain(q); }
 #endif
 
-// Each block is rewritten into `out` first and then stored whole at p + w. That
-// store may reach up to 64 bytes past w, but w <= r, and the block has taken the
-// bytes up to at least r + 64 by then, so it only covers bytes already read.
+// A block writes its output straight into the buffer at p + w once the output
+// trails the reading by a block and a piece, since no write can then reach a byte
+// not yet read. Until then (near the start) it writes into `staged` and stores that
+// whole at p + w: the store may reach 64 bytes past w, but w <= r and the block
+// has taken the bytes up to at least r + 64, so it covers only bytes already read.
 void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write)
 {
     slong r = *read, w = *write;
-    uchar out[viqr_block + piece] = {};
+    uchar staged[viqr_block + piece] = {};
     while (n - r >= viqr_block_reach) {
         const uchar *q = p + r;
         std::uint64_t starts = first_of_neighbours(viqr_starts(q));
@@ -247,12 +316,16 @@ void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write)
                 std::memmove(p + w, q, viqr_block);
             r += viqr_block;
             w += viqr_block;
-            continue;
+        } else if (r - w >= viqr_block + piece) {
+            uchar *to = p + w;
+            r = slong(rewrite_block(q, starts, &to) - p);
+            w = slong(to - p);
+        } else {
+            uchar *to = staged;
+            r = slong(rewrite_block(q, starts, &to) - p);
+            std::memcpy(p + w, staged, viqr_block);
+            w += slong(to - staged);
         }
-        int made;
-        r += rewrite_block(q, starts, out, &made);
-        std::memcpy(p + w, out, viqr_block);
-        w += made;
     }
     *read = r;
     *write = w;

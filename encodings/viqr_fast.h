@@ -12,8 +12,12 @@ constexpr slong viqr_block_reach = 80;  // bytes from its start that a block may
 
 // Bit j set: a token starting at q[j] would be more than q[j] copied (an escape,
 // a đ form, or a vowel with a mark after it). Reads q[0..64].
-std::uint64_t viqr_starts(const uchar *q);        // with vector instructions where there are any
+std::uint64_t viqr_starts(const uchar *q);        // the fastest form the machine runs
 std::uint64_t viqr_starts_plain(const uchar *q);  // a byte at a time
+#if defined(__x86_64__)
+std::uint64_t viqr_starts_sse2(const uchar *q);
+std::uint64_t viqr_starts_avx2(const uchar *q);   // only where the processor has AVX2
+#endif
 
 // Rewrites p from *read to *write, block by block, while at least
 // viqr_block_reach bytes are left before n; *read stops at a token's start.

@@ -101,7 +101,9 @@ const std::vector<viqr_case> edge_cases = {
 std::string generated(std::mt19937 &rng, size_t length)
 {
     static const std::string parts[] = {
-        "aeiouyAEIOUY", "^(<+*", "'`?~.", "dD-", "\\", "\0\r\n"s, "bcnt hgx", "\x80\xE1\xFF\x02\x1D",
+        "aeiouyAEIOUY", "^(<+*",    "'`?~.",
+        "dD-",          "\\",       "\0\r\n"s,
+        "bcnt hgx",     "\x80\xE1\xFF\x02\x1D",
     };
     static const int weights[] = {30, 10, 14, 8, 2, 3, 30, 3};
     std::discrete_distribution<int> part(std::begin(weights), std::end(weights));
@@ -186,7 +188,9 @@ TEST(ConvertToVietnet, PropertiesOverGeneratedBuffers)
 {
     std::mt19937 rng(1456);
     for (int round = 0; round < 400; ++round) {
-        const size_t length = round < 200 ? size_t(round) : std::uniform_int_distribution<size_t>(200, 3000)(rng);
+        const size_t length = round < 200   ? size_t(round)
+                              : round < 399 ? std::uniform_int_distribution<size_t>(200, 3000)(rng)
+                                            : size_t(300000);
         const std::string in = generated(rng, length);
         const std::string by_tokens = converted(in, convert_to_vietnet_by_tokens);
         const std::string fast = converted(in);
@@ -212,7 +216,9 @@ TEST(ConvertToVietnet, TextWithoutClassBytesIdentical)
     EXPECT_EQ(converted(in), in);
 }
 
-TEST(ViqrStarts, VectorFormMatchesPlainForm)
+// Every vector form the machine runs finds the same starts as the plain one, on
+// random bytes and on text full of tokens.
+TEST(ViqrStarts, VectorFormsMatchPlainForm)
 {
     std::mt19937 rng(3);
     uchar window[viqr_block_reach];
@@ -220,6 +226,13 @@ TEST(ViqrStarts, VectorFormMatchesPlainForm)
         std::string s = round % 2 ? generated(rng, sizeof window) : std::string();
         for (size_t k = 0; k < sizeof window; ++k)
             window[k] = round % 2 ? uchar(s[k]) : uchar(rng());
-        ASSERT_EQ(viqr_starts(window), viqr_starts_plain(window)) << "round " << round;
+        const std::uint64_t expected = viqr_starts_plain(window);
+        ASSERT_EQ(viqr_starts(window), expected) << "round " << round;
+#if defined(__x86_64__)
+        ASSERT_EQ(viqr_starts_sse2(window), expected) << "round " << round;
+        if (__builtin_cpu_supports("avx2")) {
+            ASSERT_EQ(viqr_starts_avx2(window), expected) << "round " << round;
+        }
+#endif
     }
 }
