@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,7 +21,12 @@
 
 namespace {
 
-constexpr size_t huge_size = 100u << 20;  // the file without a line break
+// The size of the file without a line break: 100 MiB, or as many MiB as the
+// environment's TAMRIX_BENCH_MIB says.
+const size_t huge_size = [] {
+    const char *mib = std::getenv("TAMRIX_BENCH_MIB");
+    return size_t(mib && std::atoi(mib) > 0 ? std::atoi(mib) : 100) << 20;
+}();
 
 // The bytes of a file held as loading would hold them, and the viewer's console.
 class held_file {
