@@ -144,26 +144,27 @@ static_assert(codes_distinct_but_pairs(), "a code is zero or taken twice");
 
 // ---- Fast lookups -------------------------------------------------------------
 
-constexpr uchar not_a_letter = 0xFF;
-
-// first_position[r][b]: the first position of byte b in row r, the terminator
-// included (so 0 gives 134), or not_a_letter.
-constexpr auto first_position = [] {
-    std::array<std::array<uchar, 256>, num_byte_rows> table{};
-    for (int r = 0; r < num_byte_rows; ++r) {
-        table[r].fill(not_a_letter);
-        for (int p = num_letters; p >= 0; --p)
-            table[r][mapping[r][p]] = static_cast<uchar>(p);
+// converted[from][to][b]: byte b of encoding from + 1 in encoding to + 1, taken
+// from the first position of b in row from (the terminator included) as the scan
+// takes it, or b itself where the row has no such byte (20 KiB). One load, and no
+// branch that the mix of letters and other bytes in a line could mislead.
+using byte_map = std::array<uchar, 256>;
+constexpr auto converted = [] {
+    std::array<std::array<byte_map, num_byte_rows>, num_byte_rows> table{};
+    for (int from = 0; from < num_byte_rows; ++from) {
+        std::array<int, 256> first{};
+        first.fill(-1);
+        for (int p = num_letters; p >= 0; --p)  // backwards, so that the first one stays
+            first[mapping[from][p]] = p;
+        for (int to = 0; to < num_byte_rows; ++to)
+            for (int b = 0; b < 256; ++b)
+                table[from][to][b] = first[b] < 0 ? uchar(b) : mapping[to][first[b]];
     }
     return table;
 }();
 }  // namespace
 
-uchar convert_char(uchar ch, int from, int to)
-{
-    uchar p = first_position[from][ch];
-    return p == not_a_letter ? ch : mapping[to][p];
-}
+uchar convert_char(uchar ch, int from, int to) { return converted[from][to][ch]; }
 
 // A mnemonic is "dd", "DD", or a vowel, an optional modifier and an optional tone
 // mark; anything else, or a combination no letter has, is no mnemonic.
