@@ -62,10 +62,14 @@ void display_page()
     num_line = page_lines;
 }
 
-// Without a buffer the screen keeps what it shows.
+// Without a buffer there is no page to draw again: the window is left blank, so
+// that no help screen or menu stays behind when it closes.
 void refresh_page()
 {
-    if (buf == nullptr) return;
+    if (buf == nullptr) {
+        clrscr();
+        return;
+    }
     index2 = index1;
     display_page();
 }

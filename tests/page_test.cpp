@@ -292,19 +292,23 @@ TEST_F(Page, WrappedParagraphsStepBackLineByLine)
     expect_page(0, 23);
 }
 
-// Without a buffer no operation reads one; a page draw leaves the window blank,
-// and a refresh leaves the screen as it is.
+// Without a buffer no operation reads one; a page draw or a refresh leaves the
+// window blank.
 TEST_F(Page, NoFileHeldNothingIsRead)
 {
     // Stale page variables too: nothing may use them to reach into the buffer.
     index1 = 300;
     index2 = 400;
     num_line = 23;
-    expect_refused({line_up, line_down, page_up, page_down, home, end, refresh_page});
-    index1 = index2 = 0;
-    display_page();
-    EXPECT_EQ(screen_rows_text(2, 24), screen_picture(std::vector<std::string>(23)));
+    expect_refused({line_up, line_down, page_up, page_down, home, end});
+    for (auto draw : {refresh_page, display_page}) {
+        gotoxy(5, 5);
+        putch('#');
+        draw();
+        EXPECT_EQ(screen_rows_text(2, 24), screen_picture(std::vector<std::string>(23)));
+    }
     EXPECT_EQ(num_line, 0);
+    EXPECT_EQ(index1, 300);
 }
 
 TEST_F(Page, EmptyBufferShowsABlankWindow)

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "viewer/file_list.h"
+#include "viewer/help.h"
 #include "viewer/loading.h"
 #include "viewer/switching.h"
 #include "viewer_fixture.h"
@@ -127,8 +128,12 @@ TEST_F(Switching, AnEmptyFileLeavesNothingHeldUntilTheNextGoodSwitch)
     EXPECT_EQ(fname[1][0], 0);
     EXPECT_EQ(screen_text(), before);
     // Nothing is held: no command draws from or moves in the buffer.
-    for (auto move : {line_down, line_up, page_down, page_up, home, end, refresh_page}) move();
+    for (auto move : {line_down, line_up, page_down, page_up, home, end}) move();
     EXPECT_EQ(screen_text(), before);
+    // The help closes on a blank window: there is no page to draw again.
+    headless_keys({key::enter});
+    help();
+    for (int y = 2; y <= 24; ++y) EXPECT_EQ(row_text(y), std::string(80, ' ')) << y;
     step(+1);
     expect_showing("C", 1);
 }
