@@ -1,0 +1,13 @@
+// Fuzzed bytes put into the file buffer as loading leaves it: one heap block of
+// exactly their size, so that AddressSanitizer reports a read past either end.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstddef>
+
+// Holds a copy of data[0..n) as buf and flen, with the page variables at 0; with
+// n = 0 no block is held (buf null, flen 0), as after a failed load.
+void hold_bytes(const uchar *data, std::size_t n);
+// Releases the block: no file is held afterwards.
+void drop_bytes();
