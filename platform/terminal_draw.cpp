@@ -1,0 +1,308 @@
+// The terminal host's output: the virtual screen sent to the terminal through
+// terminfo, only what changed, rows moved by the terminal's own scrolling, every
+// cell as the UTF-8 of the character it shows.
+
+#include "platform/terminal_draw.h"
+
+#include "platform/screen.h"
+#include "platform/video.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// Last: term.h defines many short capability names as macros.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+namespace terminal {
+
+capabilities caps{};
+bool gone = false;
+bool repaint_due = true;
+int term_cols = 80, term_rows = 25;
+
+namespace {
+
+// What one terminal cell shows. A blank's foreground does not show, so it is 0.
+struct shown_cell {
+    char32_t ch;  // 0: not known, to be written
+    uchar fg, bg;
+    bool operator==(const shown_cell &) const = default;
+};
+
+shown_cell shown[screen_rows][screen_cols];  // what the terminal shows at the top left
+std::string out;              // what one present sends, written at once
+int cur_x = -1, cur_y = -1;   // terminal cursor, 0-based; -1: not known
+int pen_fg = -1, pen_bg = -1; // colours in force; -1: not known
+bool pen_bold = false;
+int region_top = -1, region_bottom = -1;  // scroll region set by us; -1: the whole screen
+
+}  // namespace
+
+// ---- Output ------------------------------------------------------------------
+
+int put_byte(int c)
+{
+    out += char(c);
+    return c;
+}
+
+void emit(const char *s)
+{
+    if (s) tputs(s, 1, put_byte);
+}
+
+void emit(const char *s, int a)
+{
+    if (s) tputs(tiparm(s, a), 1, put_byte);
+}
+
+void emit(const char *s, int a, int b)
+{
+    if (s) tputs(tiparm(s, a, b), 1, put_byte);
+}
+
+void put_utf8(char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Sends `out` whole. A terminal that no longer takes output has gone away.
+void flush_out()
+{
+    size_t done = 0;
+    while (done < out.size() && !gone) {
+        ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            gone = true;
+        }
+    }
+    out.clear();
+}
+
+// ---- Colours and cursor ------------------------------------------------------
+
+constexpr int ansi_of_bios[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // BIOS colour -> ANSI colour
+
+bool has_colours() { return caps.colors >= 8 && ((caps.setaf && caps.setab) || (caps.setf && caps.setb)); }
+
+// Colour n (0-15, BIOS numbering) as the terminal numbers it; bright ones only
+// where the terminal has 16 colours.
+int terminal_colour(int n, bool ansi)
+{
+    int base = ansi ? ansi_of_bios[n & 7] : n & 7;
+    return base + (caps.colors >= 16 && (n & 8) ? 8 : 0);
+}
+
+void set_pen(int fg, int bg)
+{
+    if (fg == pen_fg && bg == pen_bg) return;
+    if (!has_colours()) {
+        bool was_rev = pen_bg > 0;
+        if (pen_bg < 0 || was_rev != (bg != 0)) {
+            emit(caps.sgr0);
+            if (bg != 0) emit(caps.rev);
+        }
+        pen_fg = fg, pen_bg = bg;
+        return;
+    }
+    bool want_bold = caps.colors < 16 && (fg & 8);
+    if (pen_fg < 0 || pen_bg < 0 || (pen_bold && !want_bold)) {
+        emit(caps.sgr0);
+        pen_fg = pen_bg = -1;
+        pen_bold = false;
+    }
+    if (want_bold && !pen_bold && caps.bold) {
+        emit(caps.bold);
+        pen_bold = true;
+    }
+    bool ansi = caps.setaf && caps.setab;
+    if (fg != pen_fg) emit(ansi ? caps.setaf : caps.setf, terminal_colour(fg, ansi));
+    if (bg != pen_bg) emit(ansi ? caps.setab : caps.setb, terminal_colour(bg, ansi));
+    pen_fg = fg, pen_bg = bg;
+}
+
+void move_to(int x, int y)
+{
+    if (x == cur_x && y == cur_y) return;
+    if (x == 0 && y == cur_y && caps.cr)
+        emit(caps.cr);
+    else
+        emit(caps.cup, y, x);
+    cur_x = x, cur_y = y;
+}
+
+void forget_pen_and_cursor()
+{
+    pen_fg = pen_bg = -1;
+    pen_bold = false;
+    cur_x = cur_y = -1;
+}
+
+// ---- Drawing -----------------------------------------------------------------
+
+shown_cell wanted(int x, int y)
+{
+    const cell &c = screen_at(x + 1, y + 1);
+    char32_t ch = video_face_chars(c.shown_in)[c.code];
+    if (ch == 0) ch = U' ';
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'?';  // never a control
+    uchar fg = uchar(c.attr & 15), bg = uchar(c.attr >> 4 & 7);
+    return {ch, ch == U' ' ? uchar(0) : fg, bg};
+}
+
+// Writes one cell where the cursor is and records it.
+void write_cell(int x, int y, const shown_cell &w)
+{
+    bool last_cell = x == term_cols - 1 && y == term_rows - 1;
+    if (last_cell && caps.am && !caps.xenl) {
+        // The terminal would scroll after its very last cell.
+        if (!caps.rmam || !caps.smam) {
+            shown[y][x] = w;
+            return;
+        }
+        emit(caps.rmam);
+    }
+    move_to(x, y);
+    if (w.ch != U' ' || w.bg != pen_bg || pen_fg < 0)
+        set_pen(w.ch == U' ' && pen_fg >= 0 ? pen_fg : w.fg, w.bg);  // a blank takes any foreground
+    put_utf8(w.ch);
+    if (last_cell && caps.am && !caps.xenl) emit(caps.smam);
+    shown[y][x] = w;
+    cur_x = x + 1 < term_cols ? x + 1 : -1;  // past the last column: not known
+}
+
+// Sends the changed cells of row y. Changes a few cells apart are sent as one
+// run, which is shorter than moving the cursor over the gap.
+void draw_row(int y)
+{
+    constexpr int max_gap = 3;
+    int width = std::min(screen_cols, term_cols);
+    int x = 0;
+    while (x < width) {
+        if (shown[y][x] == wanted(x, y)) {
+            ++x;
+            continue;
+        }
+        int end = x + 1, same = 0;
+        for (int i = x + 1; i < width && same <= max_gap; ++i) {
+            if (shown[y][i] == wanted(i, y)) {
+                ++same;
+            } else {
+                same = 0;
+                end = i + 1;
+            }
+        }
+        for (int i = x; i < end; ++i) write_cell(i, y, wanted(i, y));
+        x = end;
+    }
+}
+
+void set_region(int top, int bottom)
+{
+    if (top == region_top && bottom == region_bottom) return;
+    emit(caps.csr, top, bottom);
+    region_top = top, region_bottom = bottom;
+    cur_x = cur_y = -1;  // many terminals home the cursor
+}
+
+void reset_region()
+{
+    if (region_top < 0) return;
+    emit(caps.csr, 0, term_rows - 1);
+    region_top = region_bottom = -1;
+    cur_x = cur_y = -1;
+}
+
+// Moves rows top..bottom (0-based) of the terminal up (shift -1) or down (+1) as
+// the console moved them, and records it; the row that opens is blank.
+void scroll_rows(int top, int bottom, int shift)
+{
+    int opened = shift < 0 ? bottom : top;
+    const char *step = shift < 0 ? caps.ind : caps.ri;
+    bool by_region = caps.csr && step;
+    if (!by_region && !(caps.il1 && caps.dl1)) return;
+    // With back-colour erase the blank row takes the background in force.
+    uchar blank_bg = wanted(screen_cols - 1, opened).bg;
+    set_pen(pen_fg >= 0 ? pen_fg : 7, blank_bg);
+    if (by_region) {
+        set_region(top, bottom);
+        move_to(0, opened);
+        emit(step);
+    } else {
+        move_to(0, shift < 0 ? top : bottom);
+        emit(caps.dl1);
+        move_to(0, opened);
+        emit(caps.il1);
+    }
+    shown_cell *row = &shown[0][0];
+    constexpr int w = screen_cols;
+    if (shift < 0)
+        std::copy(row + (top + 1) * w, row + (bottom + 1) * w, row + top * w);
+    else
+        std::copy_backward(row + top * w, row + bottom * w, row + (bottom + 1) * w);
+    shown_cell blank = caps.bce ? shown_cell{U' ', 0, blank_bg} : shown_cell{0, 0, 0};
+    std::fill(row + opened * w, row + (opened + 1) * w, blank);
+}
+
+// The console's row moves since the last present, done by the terminal's own
+// scrolling so that a line down costs about one line of output.
+void follow_moves()
+{
+    constexpr int max_moves = 64;
+    row_move moves[max_moves];
+    int n = screen_take_moves(moves, max_moves);
+    if (n <= 0 || term_cols < screen_cols || term_rows < screen_rows) return;
+    for (int i = 0; i < n; ++i) scroll_rows(moves[i].top - 1, moves[i].bottom - 1, moves[i].shift);
+}
+
+void start_repaint()
+{
+    row_move ignored[1];
+    screen_take_moves(ignored, 0);
+    emit(caps.sgr0);
+    forget_pen_and_cursor();
+    region_top = 0;  // after a resize the terminal's region is not known: set it whole
+    reset_region();
+    emit(caps.clear);
+    std::fill(&shown[0][0], &shown[0][0] + screen_rows * screen_cols, shown_cell{0, 0, 0});
+    repaint_due = false;
+}
+
+void query_size()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        term_cols = ws.ws_col, term_rows = ws.ws_row;
+        return;
+    }
+    int c = tigetnum("cols"), r = tigetnum("lines");
+    term_cols = c > 0 ? c : 80, term_rows = r > 0 ? r : 25;
+}
+
+}  // namespace terminal
