@@ -82,11 +82,14 @@ void select_encoding()
         cur_format = c - '0';
         show_format_name();
     }
-    // With no file held there is nothing to convert or draw; the menu stays.
-    if (cur_format == viqr && buf) {
-        convert_viqr();
-        return;
+    if (cur_format == viqr) {
+        // With no file held (after a failed load) there is nothing to rewrite;
+        // refresh_page then only clears the window.
+        if (buf != nullptr) {
+            convert_viqr();
+            return;
+        }
+        cur_format = display_set;
     }
-    if (cur_format == viqr) cur_format = display_set;
     refresh_page();
 }
