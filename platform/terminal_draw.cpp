@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "platform/video.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,25 +67,6 @@ void emit(const char *s, int a)
 void emit(const char *s, int a, int b)
 {
     if (s) tputs(tiparm(s, a, b), 1, put_byte);
-}
-
-void put_utf8(char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // Sends `out` whole. A terminal that no longer takes output has gone away.
@@ -191,7 +173,7 @@ void write_cell(int x, int y, const shown_cell &w)
     move_to(x, y);
     if (w.ch != U' ' || w.bg != pen_bg || pen_fg < 0)
         set_pen(w.ch == U' ' && pen_fg >= 0 ? pen_fg : w.fg, w.bg);  // a blank takes any foreground
-    put_utf8(w.ch);
+    append_utf8(out, w.ch);
     if (last_cell && caps.am && !caps.xenl) emit(caps.smam);
     shown[y][x] = w;
     cur_x = x + 1 < term_cols ? x + 1 : -1;  // past the last column: not known

@@ -4,6 +4,7 @@
 #include "encodings/display_text.h"
 
 #include "encodings/letters.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,6 @@ constexpr auto form_text = display_string(u8"Dạng:");
 static_assert(form_text.size() == 5 && form_text[1] == 0xE5, "made at compile time");
 
 std::string bytes_of(const char *s) { return std::string(s); }
-
-// The UTF-8 form of a code point below U+10000.
-std::string utf8(char32_t c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 std::string to_display(const std::string &in, size_t out_size = 256)
 {
@@ -75,7 +59,7 @@ TEST(Utf8ToDisplay, AllLettersAgreeWithTheTable)
 {
     std::string in, expected;
     for (int i = 0; i < num_letters; ++i) {
-        in += utf8(letter_chars[i]);
+        append_utf8(in, letter_chars[i]);
         expected += char(mapping[display_row][i]);
     }
     EXPECT_EQ(to_display(in), expected);

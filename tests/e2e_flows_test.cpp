@@ -8,6 +8,7 @@
 
 #include "temp_dir.h"
 #include "vterm_harness.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,6 @@ std::string read_all(const std::string &path)
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void append_utf8(std::string &s, char32_t c)
-{
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
 }
 
 // The code points of well-formed UTF-8; a stray or broken byte gives U+FFFD, so a

@@ -2,6 +2,7 @@
 // child reaped when it ends.
 
 #include "vterm_harness.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <chrono>
@@ -28,25 +29,6 @@ using clock_type = std::chrono::steady_clock;
 long ms_since(clock_type::time_point start)
 {
     return long(std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count());
-}
-
-void append_utf8(std::string &s, uint32_t c)
-{
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | c >> 18);
-        s += char(0x80 | (c >> 12 & 0x3F));
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
 }
 
 int palette_number(const VTermColor &c, bool foreground)

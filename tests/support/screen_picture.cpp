@@ -5,24 +5,11 @@
 
 #include "ormis/charset.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 
 namespace {
-
-void put_utf8(std::string &s, char32_t c)
-{
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
 
 // The display width of a UTF-8 text, one column a character.
 int columns(const std::string &s)
@@ -38,7 +25,7 @@ std::string screen_rows_text(int top, int bottom)
 {
     std::string s = "\n";
     for (int y = top; y <= bottom; ++y) {
-        for (int x = 1; x <= screen_cols; ++x) put_utf8(s, ormis_chars[screen_at(x, y).code]);
+        for (int x = 1; x <= screen_cols; ++x) append_utf8(s, ormis_chars[screen_at(x, y).code]);
         s += "|\n";
     }
     return s;

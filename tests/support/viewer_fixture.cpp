@@ -8,26 +8,9 @@
 #include "viewer/help.h"
 #include "viewer/loading.h"
 #include "viewer/startup.h"
+#include "platform/utf8.h"
 
 namespace {
-void put_utf8(std::string &s, char32_t c)
-{
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | c >> 18);
-        s += char(0x80 | (c >> 12 & 0x3F));
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
 }  // namespace
 
 std::string row_text(int y, int from, int to)
@@ -35,7 +18,7 @@ std::string row_text(int y, int from, int to)
     std::string s;
     for (int x = from; x <= to; ++x) {
         const cell &c = screen_at(x, y);
-        put_utf8(s, video_face_chars(c.shown_in)[c.code]);
+        append_utf8(s, video_face_chars(c.shown_in)[c.code]);
     }
     return s;
 }

@@ -2,6 +2,7 @@
 // entry per glyph, its characters in UTF-8 and 0xFF after the last.
 
 #include "psf.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <fstream>
@@ -15,25 +16,6 @@ constexpr unsigned char psf2_separator = 0xFF;      // ends a glyph's entry
 void put_u32(std::string &out, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) out += char(v >> (8 * i) & 0xFF);
-}
-
-void put_utf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -54,7 +36,7 @@ bool write_psf2(const std::string &path, const unsigned char *glyphs, int count,
     out.append(reinterpret_cast<const char *>(glyphs), size_t(count) * size_t(bytes_per_glyph));
     for (int c = 0; c < count; ++c) {
         if (size_t(c) < entries.size())
-            for (char32_t u : entries[size_t(c)]) put_utf8(out, u);
+            for (char32_t u : entries[size_t(c)]) append_utf8(out, u);
         out += char(psf2_separator);
     }
 
