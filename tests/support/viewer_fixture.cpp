@@ -9,6 +9,7 @@
 #include "viewer/loading.h"
 #include "viewer/startup.h"
 #include "platform/utf8.h"
+#include "screen_picture.h"
 
 namespace {
 }  // namespace
@@ -31,12 +32,7 @@ int row_attr(int y, int from, int to)
     return attr;
 }
 
-std::string screen_text()
-{
-    std::string s = "\n";
-    for (int y = 1; y <= 25; ++y) s += row_text(y) + "|\n";
-    return s;
-}
+std::string screen_text() { return screen_rows_text(1, 25); }
 
 void ViewerTest::SetUp()
 {
