@@ -28,13 +28,13 @@ void check_row(int screen_row, const ref_drawing &want, uchar attr, unsigned sta
     for (int x = 1; x <= screen_cols; ++x) {
         const cell &c = screen_at(x, screen_row);
         if (want.written[x - 1]) {
-            require(c.code == want.code[x - 1] && c.attr == attr,
-                    "line %u, encoding %d: column %d shows %u in %02x, expected %u in %02x", start,
-                    format, x, unsigned(c.code), unsigned(c.attr), unsigned(want.code[x - 1]),
-                    unsigned(attr));
-        } else {
-            require(c == untouched, "line %u, encoding %d: column %d written (%u), past the text",
-                    start, format, x, unsigned(c.code));
+            if (c.code != want.code[x - 1] || c.attr != attr)
+                require(false, "line %u, encoding %d: column %d shows %u in %02x, expected %u in %02x",
+                        start, format, x, unsigned(c.code), unsigned(c.attr),
+                        unsigned(want.code[x - 1]), unsigned(attr));
+        } else if (!(c == untouched)) {
+            require(false, "line %u, encoding %d: column %d written (%u), past the text", start,
+                    format, x, unsigned(c.code));
         }
     }
 }
@@ -42,8 +42,9 @@ void check_row(int screen_row, const ref_drawing &want, uchar attr, unsigned sta
 void check_untouched(int screen_row, unsigned start, int format)
 {
     for (int x = 1; x <= screen_cols; ++x)
-        require(screen_at(x, screen_row) == untouched,
-                "line %u, encoding %d: row %d column %d written", start, format, screen_row, x);
+        if (!(screen_at(x, screen_row) == untouched))
+            require(false, "line %u, encoding %d: row %d column %d written", start, format,
+                    screen_row, x);
 }
 
 // Puts row `screen_row` back as the reset left it.

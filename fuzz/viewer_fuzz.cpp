@@ -194,10 +194,10 @@ void check_screen(const std::vector<ref_line> &lines)
         for (int x = 1; x <= screen_cols; ++x) {
             const cell &c = screen_at(x, row + 1);
             uchar code = want.written[x - 1] ? want.code[x - 1] : uchar(' ');
-            require(c.code == code && c.attr == attr,
-                    "row %d column %d shows %u in %02x, expected %u in %02x (index1 %d, encoding %d)",
-                    row, x, unsigned(c.code), unsigned(c.attr), unsigned(code), unsigned(attr),
-                    int(index1), cur_format);
+            if (c.code != code || c.attr != attr)
+                require(false, "row %d column %d shows %u in %02x, expected %u in %02x (index1 %d, encoding %d)",
+                        row, x, unsigned(c.code), unsigned(c.attr), unsigned(code), unsigned(attr),
+                        int(index1), cur_format);
         }
     }
 }
@@ -296,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(status == 1, "a failed start-up ended with status %d", status);
         for (int y = 1; y <= screen_rows; ++y)
             for (int x = 1; x <= screen_cols; ++x)
-                require(screen_at(x, y) == cell{}, "a failed start-up drew at %d,%d", x, y);
+                if (!(screen_at(x, y) == cell{})) require(false, "a failed start-up drew at %d,%d", x, y);
     }
     reset_program();
     return 0;

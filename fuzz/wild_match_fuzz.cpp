@@ -1,6 +1,7 @@
 // The wildcard matcher on any pattern and name: the same answer as a plain table
 // of which pattern prefix matches which name prefix (with the rules for a leading
-// dot and for "*.*"), and an answer in time linear in the two lengths.
+// dot and for "*.*"), and an answer in time linear in the two lengths: both made
+// four times as long, a long run may take about four times as long, not sixteen.
 //
 // Input: the pattern, a zero byte, the name. In both, the bytes 01 c x stand for
 // x repeated ((c & 63) + 1) * 64 times, so that a short input can spell a long
@@ -62,26 +63,53 @@ bool reference_match(const std::string &p, const std::string &s)
     return table_match(p, s);
 }
 
-double seconds_for(const std::string &p, const std::string &s, bool *answer)
+double seconds_for(const std::string &p, const std::string &s)
 {
     auto t0 = std::chrono::steady_clock::now();
-    *answer = wild_match(p.c_str(), s.c_str());
+    volatile bool answer = wild_match(p.c_str(), s.c_str());
+    (void)answer;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// A linear matcher takes a few nanoseconds a byte even with the sanitizers; the
-// allowance is far above that, and far below what a quadratic one takes on the
-// long inputs. A slow run is timed twice more, so that a pause of the machine
-// alone does not count.
+// The fastest of three runs, so that a pause of the machine alone does not count.
+double best_seconds(const std::string &p, const std::string &s)
+{
+    double best = seconds_for(p, s);
+    for (int again = 0; again < 2; ++again) best = std::min(best, seconds_for(p, s));
+    return best;
+}
+
+// Each byte `times` times: the same shape of pattern and name, `times` as long.
+std::string stretched(const std::string &s, int times)
+{
+    std::string out;
+    out.reserve(s.size() * std::size_t(times));
+    for (char c : s) out.append(std::size_t(times), c);
+    return out;
+}
+
+// Time linear in the lengths: a run long enough to measure is timed again on the
+// pattern and the name stretched to four times their length (two times for the
+// slow ones), which may take about four (two) times as long and not the sixteen
+// (four) times a matcher quadratic in the lengths takes. A very slow run fails
+// outright, whatever its cause.
 void check_time(const std::string &p, const std::string &s)
 {
-    double allowed = 5e-3 + 200e-9 * double(p.size() + s.size());
-    bool answer;
-    double best = seconds_for(p, s, &answer);
-    for (int again = 0; again < 2 && best > allowed; ++again)
-        best = std::min(best, seconds_for(p, s, &answer));
-    require(best <= allowed, "wild_match took %.1f ms on a pattern of %zu and a name of %zu bytes",
-            best * 1e3, p.size(), s.size());
+    const double length = double(p.size() + s.size());
+    double once = seconds_for(p, s);
+    if (once < 0.2e-3) return;
+    once = best_seconds(p, s);
+    require(once <= 5e-3 + 20e-6 * length,
+            "wild_match took %.1f ms on a pattern of %zu and a name of %zu bytes", once * 1e3,
+            p.size(), s.size());
+    if (once < 0.2e-3) return;
+    const int times = once < 50e-3 ? 4 : 2;
+    const double allowed = (times == 4 ? 8 : 3) * once + 0.5e-3;
+    double longer = best_seconds(stretched(p, times), stretched(s, times));
+    require(longer <= allowed,
+            "wild_match took %.2f ms on a pattern of %zu and a name of %zu bytes, and %.2f ms on "
+            "both %d times as long",
+            once * 1e3, p.size(), s.size(), longer * 1e3, times);
 }
 
 }  // namespace

@@ -28,11 +28,9 @@ void replay(const std::filesystem::path &file)
 {
     std::fprintf(stderr, "replaying %s\n", file.c_str());
     std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // An empty input still gets a valid pointer, as libFuzzer gives it.
-    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    data.reserve(1);
-    LLVMFuzzerTestOneInput(data.data(), data.size());
+    // A string's data is a valid pointer even when it is empty, as libFuzzer's is.
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
 }  // namespace
