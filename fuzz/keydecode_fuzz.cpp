@@ -76,7 +76,7 @@ session parse(const std::uint8_t *data, std::size_t size)
     if (i < size) s.tables = data[i++];
     if ((s.tables & 8) && i < size) {
         std::size_t len = data[i++] % 32;
-        s.extra = "\033";
+        s.extra.assign(1, char(0x1B));  // GCC 12 warns falsely of an overlap for = "\033"
         for (; len > 0 && i < size; --len) s.extra += char(data[i++]);
     }
     for (; i < size; i += 2) s.stream.push_back({data[i], i + 1 < size ? data[i + 1] : 0});

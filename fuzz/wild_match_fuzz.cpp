@@ -11,7 +11,7 @@
 #include "support/check.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -63,20 +63,14 @@ bool reference_match(const std::string &p, const std::string &s)
     return table_match(p, s);
 }
 
+// Processor time, not the wall clock's, so that other programs on the machine do
+// not count.
 double seconds_for(const std::string &p, const std::string &s)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    std::clock_t t0 = std::clock();
     volatile bool answer = wild_match(p.c_str(), s.c_str());
     (void)answer;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The fastest of three runs, so that a pause of the machine alone does not count.
-double best_seconds(const std::string &p, const std::string &s)
-{
-    double best = seconds_for(p, s);
-    for (int again = 0; again < 2; ++again) best = std::min(best, seconds_for(p, s));
-    return best;
+    return double(std::clock() - t0) / CLOCKS_PER_SEC;
 }
 
 // Each byte `times` times: the same shape of pattern and name, `times` as long.
@@ -91,21 +85,23 @@ std::string stretched(const std::string &s, int times)
 // Time linear in the lengths: a run long enough to measure is timed again on the
 // pattern and the name stretched to four times their length (two times for the
 // slow ones), which may take about four (two) times as long and not the sixteen
-// (four) times a matcher quadratic in the lengths takes. A very slow run fails
-// outright, whatever its cause.
+// (four) times of a matcher quadratic in the lengths. The two are timed in turns,
+// the fastest of three runs of each counting. A very slow run fails outright.
 void check_time(const std::string &p, const std::string &s)
 {
-    const double length = double(p.size() + s.size());
     double once = seconds_for(p, s);
     if (once < 0.2e-3) return;
-    once = best_seconds(p, s);
-    require(once <= 5e-3 + 20e-6 * length,
+    require(once <= 5e-3 + 20e-6 * double(p.size() + s.size()),
             "wild_match took %.1f ms on a pattern of %zu and a name of %zu bytes", once * 1e3,
             p.size(), s.size());
-    if (once < 0.2e-3) return;
     const int times = once < 50e-3 ? 4 : 2;
+    const std::string long_p = stretched(p, times), long_s = stretched(s, times);
+    double longer = seconds_for(long_p, long_s);
+    for (int again = 0; again < 2; ++again) {
+        once = std::min(once, seconds_for(p, s));
+        longer = std::min(longer, seconds_for(long_p, long_s));
+    }
     const double allowed = (times == 4 ? 8 : 3) * once + 0.5e-3;
-    double longer = best_seconds(stretched(p, times), stretched(s, times));
     require(longer <= allowed,
             "wild_match took %.2f ms on a pattern of %zu and a name of %zu bytes, and %.2f ms on "
             "both %d times as long",
