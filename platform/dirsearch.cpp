@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 #include <cstring>
+#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -95,6 +96,9 @@ bool is_regular_file(const std::string &path)
 
 bool wild_match(const char *pattern, const char *name)
 {
+    // No directory entry has a longer name. With names that short, a piece with
+    // '?' that can still match spans at most four words of the scan.
+    if (::strnlen(name, NAME_MAX + 1) > NAME_MAX) return false;
     if (name[0] == '.' && pattern[0] != '.') return false;
     if (std::strcmp(pattern, "*.*") == 0) return true;
     return glob(pattern, name);

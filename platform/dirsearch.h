@@ -17,5 +17,7 @@ int findfirst(const char *pattern, ffblk *blk, int attrib);
 int findnext(ffblk *blk);
 
 // `*` any run of characters, `?` any one character; `*.*` matches every name.
-// A name beginning with a dot matches only a pattern beginning with one.
+// A name beginning with a dot matches only a pattern beginning with one. `name` is
+// a directory entry's name: one longer than NAME_MAX bytes matches nothing. The
+// answer takes time linear in the two lengths.
 bool wild_match(const char *pattern, const char *name);
