@@ -129,6 +129,9 @@ TEST(WildMatch, MatchesLikeTheShell)
         {"abc", "abc", true}, {"abc", "abd", false}, {"**", "", true},
     };
     for (auto c : cases) EXPECT_EQ(wild_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    // No directory entry is longer than 255 bytes; a longer name matches nothing.
+    EXPECT_TRUE(wild_match("*a?", std::string(255, 'a').c_str()));
+    EXPECT_FALSE(wild_match("*a?", std::string(256, 'a').c_str()));
 }
 
 }  // namespace
