@@ -1,7 +1,8 @@
 // The wildcard matcher on any pattern and name: the same answer as a plain table
 // of which pattern prefix matches which name prefix (with the rules for a leading
-// dot and for "*.*"), and an answer in time linear in the two lengths: both made
-// four times as long, a long run may take about four times as long, not sixteen.
+// dot, for "*.*" and for names longer than a directory entry's), and an answer in
+// time linear in the two lengths: both made four times as long, a long run may
+// take about four times as long, not sixteen.
 //
 // Input: the pattern, a zero byte, the name. In both, the bytes 01 c x stand for
 // x repeated ((c & 63) + 1) * 64 times, so that a short input can spell a long
@@ -11,6 +12,7 @@
 #include "support/check.h"
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +60,7 @@ bool table_match(const std::string &p, const std::string &s)
 
 bool reference_match(const std::string &p, const std::string &s)
 {
+    if (s.size() > NAME_MAX) return false;  // no directory entry is named so
     if (!s.empty() && s[0] == '.' && (p.empty() || p[0] != '.')) return false;
     if (p == "*.*") return true;
     return table_match(p, s);
