@@ -1,16 +1,16 @@
 #include "held_buffer.h"
 
 #include "pager/page.h"
-#include "platform/memory.h"
 #include "viewer/loading.h"
 
+#include <cstdlib>
 #include <cstring>
 
 void hold_bytes(const uchar *data, std::size_t n)
 {
-    loading_reset();
+    drop_bytes();
     if (n > 0) {
-        buf = static_cast<uchar *>(block_alloc(n));
+        buf = static_cast<uchar *>(std::malloc(n));
         std::memcpy(buf, data, n);
     }
     flen = slong(n);
@@ -18,4 +18,10 @@ void hold_bytes(const uchar *data, std::size_t n)
     num_line = 0;
 }
 
-void drop_bytes() { loading_reset(); }
+void drop_bytes()
+{
+    std::free(buf);
+    buf = nullptr;
+    flen = 0;
+    index1 = index2 = 0;
+}

@@ -1,5 +1,6 @@
 // Fuzzed bytes put into the file buffer as loading leaves it: one heap block of
-// exactly their size, so that AddressSanitizer reports a read past either end.
+// exactly their size, straight from the C library, so that AddressSanitizer
+// reports a read past either end whatever the program's own blocks look like.
 #pragma once
 
 #include "platform/types.h"
@@ -7,7 +8,8 @@
 #include <cstddef>
 
 // Holds a copy of data[0..n) as buf and flen, with the page variables at 0; with
-// n = 0 no block is held (buf null, flen 0), as after a failed load.
+// n = 0 no block is held (buf null, flen 0), as after a failed load. The program
+// must not release the block: drop_bytes does.
 void hold_bytes(const uchar *data, std::size_t n);
 // Releases the block: no file is held afterwards.
 void drop_bytes();
