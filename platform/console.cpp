@@ -24,6 +24,7 @@ constexpr int max_moves = 64;
 row_move moves[max_moves];
 int num_moves = 0;
 bool moves_lost = false;       // the log overflowed; the presenter must repaint
+std::uint32_t dirty = ~0u;     // bit y - 1: screen row y written since the presenter looked
 
 int win_width() { return win_right - win_left + 1; }
 int win_height() { return win_bottom - win_top + 1; }
@@ -31,6 +32,8 @@ int win_height() { return win_bottom - win_top + 1; }
 cell blank() { return cell{' ', uchar(back << 4 | fore), cur_face}; }
 
 cell &at(int wx, int wy) { return cells[win_top + wy - 2][win_left + wx - 2]; }
+
+void touch(int wy) { dirty |= 1u << (win_top + wy - 2); }
 
 void note_move(int top, int bottom, int shift)
 {
@@ -55,6 +58,12 @@ void shift_rows(int from, int shift)
             for (int x = 1; x <= win_width(); ++x) at(x, y) = at(x, y + 1);
         for (int x = 1; x <= win_width(); ++x) at(x, h) = blank();
     }
+    // A row's mark moves with the row; the row that opens is new.
+    int top = win_top + from - 2, bottom = win_bottom - 1;  // 0-based screen rows
+    std::uint32_t span = (bottom == 31 ? ~0u : (1u << (bottom + 1)) - 1) & ~((1u << top) - 1);
+    std::uint32_t moved = shift > 0 ? (dirty & span) << 1 : (dirty & span) >> 1;
+    dirty = (dirty & ~span) | (moved & span);
+    touch(shift > 0 ? from : h);
     if (from < h) note_move(win_top + from - 1, win_bottom, shift);
 }
 
@@ -75,6 +84,7 @@ void out(uchar c)
     case 13: cur_x = 1; return;
     }
     at(cur_x, cur_y) = cell{c, uchar(back << 4 | fore), cur_face};
+    touch(cur_y);
     if (++cur_x > win_width()) {
         cur_x = 1;
         new_line();
@@ -103,14 +113,17 @@ int wherey() { return cur_y; }
 
 void clrscr()
 {
-    for (int y = 1; y <= win_height(); ++y)
+    for (int y = 1; y <= win_height(); ++y) {
         for (int x = 1; x <= win_width(); ++x) at(x, y) = blank();
+        touch(y);
+    }
     cur_x = cur_y = 1;
 }
 
 void clreol()
 {
     for (int x = cur_x; x <= win_width(); ++x) at(x, cur_y) = blank();
+    touch(cur_y);
 }
 
 void insline() { shift_rows(cur_y, +1); }
@@ -152,6 +165,13 @@ int screen_cursor_y() { return win_top + cur_y - 1; }
 int screen_bells() { return bells; }
 void screen_set_face(face f) { cur_face = f; }
 
+std::uint32_t screen_take_dirty_rows()
+{
+    std::uint32_t rows = dirty;
+    dirty = 0;
+    return rows;
+}
+
 int screen_take_moves(row_move *out_moves, int max)
 {
     int n = num_moves;
@@ -171,4 +191,5 @@ void console_reset()
     bells = 0;
     num_moves = 0;
     moves_lost = false;
+    dirty = ~0u;
 }

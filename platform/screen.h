@@ -32,6 +32,10 @@ void screen_set_face(face f);
 struct row_move { int top, bottom, shift; };
 int screen_take_moves(row_move *out, int max);
 
+// The rows written since the last call, bit y - 1 for screen row y. A row moved by
+// insline, delline or a scroll carries its mark along, as the move log tells it.
+std::uint32_t screen_take_dirty_rows();
+
 // Every cell blank in light grey on black, the whole screen the window, the cursor
 // home, colours 7 on 0, the face the adapter's own, no bell counted.
 void console_reset();

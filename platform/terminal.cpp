@@ -295,11 +295,17 @@ bool host_fits()
 void host_present()
 {
     if (!take_over()) return;
-    if (repaint_due)
+    // Only rows the console wrote since the last present can differ from what the
+    // terminal shows, unless the terminal's contents are not known.
+    std::uint32_t rows = screen_take_dirty_rows();
+    if (repaint_due) {
         start_repaint();
-    else
-        follow_moves();
-    for (int y = 0; y < std::min(screen_rows, term_rows); ++y) draw_row(y);
+        rows = ~0u;
+    } else if (!follow_moves()) {
+        rows = ~0u;
+    }
+    for (int y = 0; y < std::min(screen_rows, term_rows); ++y)
+        if (rows >> y & 1) draw_row(y);
     if (bell_due) {
         if (caps.bel)
             emit(caps.bel);

@@ -185,22 +185,24 @@ void draw_row(int y)
 {
     constexpr int max_gap = 3;
     int width = std::min(screen_cols, term_cols);
+    shown_cell want[screen_cols];
+    for (int x = 0; x < width; ++x) want[x] = wanted(x, y);
     int x = 0;
     while (x < width) {
-        if (shown[y][x] == wanted(x, y)) {
+        if (shown[y][x] == want[x]) {
             ++x;
             continue;
         }
         int end = x + 1, same = 0;
         for (int i = x + 1; i < width && same <= max_gap; ++i) {
-            if (shown[y][i] == wanted(i, y)) {
+            if (shown[y][i] == want[i]) {
                 ++same;
             } else {
                 same = 0;
                 end = i + 1;
             }
         }
-        for (int i = x; i < end; ++i) write_cell(i, y, wanted(i, y));
+        for (int i = x; i < end; ++i) write_cell(i, y, want[i]);
         x = end;
     }
 }
@@ -222,13 +224,14 @@ void reset_region()
 }
 
 // Moves rows top..bottom (0-based) of the terminal up (shift -1) or down (+1) as
-// the console moved them, and records it; the row that opens is blank.
-void scroll_rows(int top, int bottom, int shift)
+// the console moved them, and records it; the row that opens is blank. False when
+// the terminal cannot scroll, so that the rows are compared anew.
+bool scroll_rows(int top, int bottom, int shift)
 {
     int opened = shift < 0 ? bottom : top;
     const char *step = shift < 0 ? caps.ind : caps.ri;
     bool by_region = caps.csr && step;
-    if (!by_region && !(caps.il1 && caps.dl1)) return;
+    if (!by_region && !(caps.il1 && caps.dl1)) return false;
     // With back-colour erase the blank row takes the background in force.
     uchar blank_bg = wanted(screen_cols - 1, opened).bg;
     set_pen(pen_fg >= 0 ? pen_fg : 7, blank_bg);
@@ -250,17 +253,24 @@ void scroll_rows(int top, int bottom, int shift)
         std::copy_backward(row + top * w, row + bottom * w, row + (bottom + 1) * w);
     shown_cell blank = caps.bce ? shown_cell{U' ', 0, blank_bg} : shown_cell{0, 0, 0};
     std::fill(row + opened * w, row + (opened + 1) * w, blank);
+    return true;
 }
 
 // The console's row moves since the last present, done by the terminal's own
-// scrolling so that a line down costs about one line of output.
-void follow_moves()
+// scrolling so that a line down costs about one line of output. False when some
+// move could not be followed: what the terminal shows is then not the console's
+// old rows moved, and every row must be compared.
+bool follow_moves()
 {
     constexpr int max_moves = 64;
     row_move moves[max_moves];
     int n = screen_take_moves(moves, max_moves);
-    if (n <= 0 || term_cols < screen_cols || term_rows < screen_rows) return;
-    for (int i = 0; i < n; ++i) scroll_rows(moves[i].top - 1, moves[i].bottom - 1, moves[i].shift);
+    if (n == 0) return true;
+    if (n < 0 || term_cols < screen_cols || term_rows < screen_rows) return false;
+    bool followed = true;
+    for (int i = 0; i < n; ++i)
+        followed = scroll_rows(moves[i].top - 1, moves[i].bottom - 1, moves[i].shift) && followed;
+    return followed;
 }
 
 void start_repaint()

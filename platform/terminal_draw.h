@@ -26,8 +26,9 @@ void reset_region();
 void query_size();
 // A present: the row moves of the console followed by the terminal's scrolling
 // (or everything anew after start_repaint), then each row's changed cells.
+// follow_moves is false when the terminal could not follow them all.
 void start_repaint();
-void follow_moves();
+bool follow_moves();
 void draw_row(int y);
 
 }  // namespace terminal

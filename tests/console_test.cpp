@@ -137,3 +137,32 @@ TEST_F(Console, WritingTheLastCellOfTheScreenScrollsTheWholeScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Console, WrittenRowsAreMarkedAndTheMarksMoveWithTheirRows)
+{
+    screen_take_dirty_rows();
+    EXPECT_EQ(screen_take_dirty_rows(), 0u);
+    window(1, 2, 80, 24);
+    gotoxy(1, 4);
+    putch('x');  // screen row 5
+    EXPECT_EQ(screen_take_dirty_rows(), 1u << 4);
+
+    gotoxy(1, 4);
+    putch('y');
+    gotoxy(1, 1);
+    delline();  // row 5 moves up to 4; row 24 opens
+    EXPECT_EQ(screen_take_dirty_rows(), 1u << 3 | 1u << 23);
+
+    gotoxy(1, 10);
+    putch('z');  // screen row 11
+    gotoxy(1, 3);
+    insline();  // row 11 moves down to 12; row 4 opens
+    EXPECT_EQ(screen_take_dirty_rows(), 1u << 11 | 1u << 3);
+
+    clrscr();
+    EXPECT_EQ(screen_take_dirty_rows(), ((1u << 24) - 1) & ~1u);  // rows 2-24
+}
+
+}  // namespace
