@@ -123,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     pattern.erase(std::find(pattern.begin(), pattern.end(), '\0'), pattern.end());
     name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
 
+#ifndef FUZZ_REPLAY
     check_time(pattern, name);
+#endif
     if (pattern.size() * name.size() <= (std::size_t(1) << 22)) {
         bool got = wild_match(pattern.c_str(), name.c_str());
         require(got == reference_match(pattern, name), "wild_match(\"%.60s\", \"%.60s\") is %d",

@@ -8,7 +8,12 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMRIX_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TAMRIX_ASAN)
 
 // The address sanitizer watches only what the C library hands out, so under it
 // every block stays a plain one: a use after release is then caught.
