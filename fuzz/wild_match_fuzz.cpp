@@ -90,7 +90,7 @@ std::string stretched(const std::string &s, int times)
 // slow ones), which may take about four (two) times as long and not the sixteen
 // (four) times of a matcher quadratic in the lengths. The two are timed in turns,
 // the fastest of three runs of each counting. A very slow run fails outright.
-void check_time(const std::string &p, const std::string &s)
+[[maybe_unused]] void check_time(const std::string &p, const std::string &s)
 {
     double once = seconds_for(p, s);
     if (once < 0.2e-3) return;
