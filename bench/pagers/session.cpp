@@ -3,6 +3,8 @@
 
 #include "session.h"
 
+#include "platform/utf8.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,25 +22,6 @@
 namespace {
 
 constexpr int cols = 80, rows = 25;
-
-void append_utf8(std::string &s, uint32_t c)
-{
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | c >> 18);
-        s += char(0x80 | (c >> 12 & 0x3F));
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
 
 long ms_between(bench_clock::time_point a, bench_clock::time_point b)
 {
@@ -176,7 +159,7 @@ std::string pager_session::row(int y) const
             s += ' ';
             continue;
         }
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(s, c.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(s, char32_t(c.chars[i]));
     }
     return s;
 }
