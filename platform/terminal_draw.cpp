@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -31,11 +33,14 @@ int term_cols = 80, term_rows = 25;
 namespace {
 
 // What one terminal cell shows. A blank's foreground does not show, so it is 0.
+// No padding, so that rows compare as bytes.
 struct shown_cell {
     char32_t ch;  // 0: not known, to be written
     uchar fg, bg;
+    std::uint16_t unused = 0;
     bool operator==(const shown_cell &) const = default;
 };
+static_assert(std::has_unique_object_representations_v<shown_cell>);
 
 shown_cell shown[screen_rows][screen_cols];  // what the terminal shows at the top left
 std::string out;              // what one present sends, written at once
@@ -43,6 +48,11 @@ int cur_x = -1, cur_y = -1;   // terminal cursor, 0-based; -1: not known
 int pen_fg = -1, pen_bg = -1; // colours in force; -1: not known
 bool pen_bold = false;
 int region_top = -1, region_bottom = -1;  // scroll region set by us; -1: the whole screen
+
+// Worked out once per repaint from the terminal description.
+const char *clear_eol = nullptr;  // el, or null where it cannot stand for written blanks
+bool plain_cup = false;           // cup is ECMA-48's CSI row ; column H
+std::string fg_seq[16], bg_seq[16];  // the colour strings, by BIOS colour
 
 }  // namespace
 
@@ -54,19 +64,36 @@ int put_byte(int c)
     return c;
 }
 
+// A string without padding ($<..>) is sent as it stands; tputs only for the rest.
 void emit(const char *s)
 {
-    if (s) tputs(s, 1, put_byte);
+    if (!s) return;
+    if (std::strstr(s, "$<"))
+        tputs(s, 1, put_byte);
+    else
+        out += s;
 }
 
 void emit(const char *s, int a)
 {
-    if (s) tputs(tiparm(s, a), 1, put_byte);
+    if (s) emit(tiparm(s, a));
 }
 
 void emit(const char *s, int a, int b)
 {
-    if (s) tputs(tiparm(s, a, b), 1, put_byte);
+    if (s) emit(tiparm(s, a, b));
+}
+
+// A number in decimal, as a parameter of an escape sequence.
+void put_number(int n)
+{
+    char digits[12];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (len > 0) out += digits[--len];
 }
 
 // Sends `out` whole. A terminal that no longer takes output has gone away.
@@ -123,19 +150,34 @@ void set_pen(int fg, int bg)
         emit(caps.bold);
         pen_bold = true;
     }
-    bool ansi = caps.setaf && caps.setab;
-    if (fg != pen_fg) emit(ansi ? caps.setaf : caps.setf, terminal_colour(fg, ansi));
-    if (bg != pen_bg) emit(ansi ? caps.setab : caps.setb, terminal_colour(bg, ansi));
+    if (fg != pen_fg) out += fg_seq[fg & 15];
+    if (bg != pen_bg) out += bg_seq[bg & 15];
     pen_fg = fg, pen_bg = bg;
+}
+
+// The pen for cell w: a blank takes any foreground, so the one in force stays.
+inline void pen_for(const shown_cell &w)
+{
+    if (w.bg == pen_bg && pen_fg >= 0 && (w.fg == pen_fg || w.ch == U' ')) return;
+    set_pen(w.ch == U' ' && pen_fg >= 0 ? pen_fg : w.fg, w.bg);
 }
 
 void move_to(int x, int y)
 {
     if (x == cur_x && y == cur_y) return;
-    if (x == 0 && y == cur_y && caps.cr)
+    if (x == 0 && y == cur_y && caps.cr) {
         emit(caps.cr);
-    else
+    } else if (plain_cup) {  // the column left out where it is the first
+        out += "\x1b[";
+        put_number(y + 1);
+        if (x > 0) {
+            out += ';';
+            put_number(x + 1);
+        }
+        out += 'H';
+    } else {
         emit(caps.cup, y, x);
+    }
     cur_x = x, cur_y = y;
 }
 
@@ -148,14 +190,24 @@ void forget_pen_and_cursor()
 
 // ---- Drawing -----------------------------------------------------------------
 
-shown_cell wanted(int x, int y)
+shown_cell wanted_cell(const cell &c, const char32_t *rom, const char32_t *loaded)
 {
-    const cell &c = screen_at(x + 1, y + 1);
-    char32_t ch = video_face_chars(c.shown_in)[c.code];
+    char32_t ch = (c.shown_in == face::rom ? rom : loaded)[c.code];
     if (ch == 0) ch = U' ';
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'?';  // never a control
     uchar fg = uchar(c.attr & 15), bg = uchar(c.attr >> 4 & 7);
     return {ch, ch == U' ' ? uchar(0) : fg, bg};
+}
+
+shown_cell wanted(int x, int y)
+{
+    return wanted_cell(screen_at(x + 1, y + 1), video_face_chars(face::rom), video_face_chars(face::loaded));
+}
+
+void wanted_row(int y, int width, shown_cell *want)
+{
+    const char32_t *rom = video_face_chars(face::rom), *loaded = video_face_chars(face::loaded);
+    for (int x = 0; x < width; ++x) want[x] = wanted_cell(screen_at(x + 1, y + 1), rom, loaded);
 }
 
 // Writes one cell where the cursor is and records it.
@@ -171,39 +223,86 @@ void write_cell(int x, int y, const shown_cell &w)
         emit(caps.rmam);
     }
     move_to(x, y);
-    if (w.ch != U' ' || w.bg != pen_bg || pen_fg < 0)
-        set_pen(w.ch == U' ' && pen_fg >= 0 ? pen_fg : w.fg, w.bg);  // a blank takes any foreground
+    pen_for(w);
     append_utf8(out, w.ch);
     if (last_cell && caps.am && !caps.xenl) emit(caps.smam);
     shown[y][x] = w;
     cur_x = x + 1 < term_cols ? x + 1 : -1;  // past the last column: not known
 }
 
+// Writes cells x..end - 1 of row y from the cursor on and records them.
+void write_run(int x, int end, int y, const shown_cell *want)
+{
+    if (end == term_cols && y == term_rows - 1 && caps.am && !caps.xenl) {
+        write_run(x, end - 1, y, want);  // the very last cell on its own
+        write_cell(end - 1, y, want[end - 1]);
+        return;
+    }
+    if (x == end) return;
+    move_to(x, y);
+    for (int i = x; i < end; ++i) {
+        pen_for(want[i]);
+        if (want[i].ch < 0x80)
+            out += char(want[i].ch);
+        else
+            append_utf8(out, want[i].ch);
+    }
+    std::copy(want + x, want + end, shown[y] + x);
+    cur_x = end < term_cols ? end : -1;  // past the last column: not known
+}
+
+// Where the blanks that end the wanted row begin, when they are worth erasing
+// with el rather than writing: the terminal must fill them with the background
+// the row wants (back-colour erase, or no colours at all and a plain blank),
+// and nothing of its own may lie right of the screen. `width` when not.
+int erased_tail(int y, int width, const shown_cell *want)
+{
+    constexpr int el_cost = 3;  // about the bytes of el and the move to it
+    const shown_cell &blank = want[width - 1];
+    if (!clear_eol || blank.ch != U' ' || term_cols != width) return width;
+    if (!(has_colours() ? caps.bce : blank.bg == 0)) return width;
+    int from = width - 1;
+    while (from > 0 && want[from - 1] == blank) --from;
+    int last_change = width - 1;
+    while (last_change >= from && shown[y][last_change] == blank) --last_change;
+    return last_change - from + 1 > el_cost ? from : width;
+}
+
 // Sends the changed cells of row y. Changes a few cells apart are sent as one
-// run, which is shorter than moving the cursor over the gap.
+// run, which is shorter than moving the cursor over the gap; blanks that end the
+// row are erased at once where the terminal can.
 void draw_row(int y)
 {
     constexpr int max_gap = 3;
     int width = std::min(screen_cols, term_cols);
     shown_cell want[screen_cols];
-    for (int x = 0; x < width; ++x) want[x] = wanted(x, y);
+    wanted_row(y, width, want);
+    if (std::memcmp(want, shown[y], sizeof(shown_cell) * size_t(width)) == 0) return;
+    int tail = erased_tail(y, width, want);
+    const shown_cell *has = shown[y];
     int x = 0;
-    while (x < width) {
-        if (shown[y][x] == want[x]) {
+    while (x < tail) {
+        if (has[x] == want[x]) {
             ++x;
             continue;
         }
         int end = x + 1, same = 0;
-        for (int i = x + 1; i < width && same <= max_gap; ++i) {
-            if (shown[y][i] == want[i]) {
+        for (int i = x + 1; i < tail && same <= max_gap; ++i) {
+            if (has[i] == want[i]) {
                 ++same;
             } else {
                 same = 0;
                 end = i + 1;
             }
         }
-        for (int i = x; i < end; ++i) write_cell(i, y, want[i]);
+        write_run(x, end, y, want);
         x = end;
+    }
+    if (tail < width) {
+        move_to(tail, y);
+        set_pen(pen_fg >= 0 ? pen_fg : 7, want[tail].bg);
+        emit(clear_eol);
+        std::fill(shown[y] + tail, shown[y] + width, want[tail]);
     }
 }
 
@@ -273,8 +372,31 @@ bool follow_moves()
     return followed;
 }
 
+// The strings drawing sends most, worked out from the terminal description
+// once rather than for every cell or row.
+void prepare_sequences()
+{
+    char *el = tigetstr("el");
+    clear_eol = el && el != reinterpret_cast<char *>(-1) && *el ? el : nullptr;
+    plain_cup = caps.cup && std::strcmp(caps.cup, "\x1b[%i%p1%d;%p2%dH") == 0;
+    bool ansi = caps.setaf && caps.setab;
+    const char *setf = ansi ? caps.setaf : caps.setf, *setb = ansi ? caps.setab : caps.setb;
+    for (int n = 0; n < 16; ++n) {
+        fg_seq[n].clear();
+        bg_seq[n].clear();
+        if (!has_colours()) continue;
+        std::swap(out, fg_seq[n]);
+        emit(setf, terminal_colour(n, ansi));
+        std::swap(out, fg_seq[n]);
+        std::swap(out, bg_seq[n]);
+        emit(setb, terminal_colour(n, ansi));
+        std::swap(out, bg_seq[n]);
+    }
+}
+
 void start_repaint()
 {
+    prepare_sequences();
     row_move ignored[1];
     screen_take_moves(ignored, 0);
     emit(caps.sgr0);
