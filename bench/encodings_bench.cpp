@@ -6,6 +6,7 @@
 #include "encodings/letters_scan.h"
 #include "encodings/viqr.h"
 #include "encodings/viqr_fast.h"
+#include "platform/memory.h"
 #include "viewer/loading.h"
 
 #include <benchmark/benchmark.h>
@@ -104,18 +105,27 @@ void bm_convert_char_scan_page(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
 
+// The copy is rewritten in a block from the memory service, as a file is held:
+// in huge pages where the system has them.
+struct file_block {
+    uchar *bytes;
+    explicit file_block(size_t size) : bytes(static_cast<uchar *>(block_alloc(size))) {}
+    ~file_block() { block_free(bytes); }
+    uchar *data() const { return bytes; }
+};
+
 // Each round rewrites a fresh copy of the text; making the copy is not timed.
 template <void (*rewrite)()>
 void bm_viqr(benchmark::State &state)
 {
     const std::vector<uchar> text = viqr_text(viqr_size);
-    std::vector<uchar> work(text.size());
+    const file_block work(text.size());
     size_t out = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(work.data(), text.data(), text.size());
         buf = work.data();
-        flen = slong(work.size());
+        flen = slong(text.size());
         state.ResumeTiming();
         rewrite();
         benchmark::DoNotOptimize(buf);
@@ -130,7 +140,7 @@ void bm_viqr(benchmark::State &state)
 void bm_memcpy_viqr_size(benchmark::State &state)
 {
     const std::vector<uchar> text = viqr_text(viqr_size);
-    std::vector<uchar> work(text.size());
+    const file_block work(text.size());
     for (auto _ : state) {
         std::memcpy(work.data(), text.data(), text.size());
         benchmark::DoNotOptimize(work.data());

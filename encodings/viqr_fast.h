@@ -10,19 +10,28 @@
 constexpr slong viqr_block = 64;        // bytes in which a block starts its tokens
 constexpr slong viqr_block_reach = 80;  // bytes from its start that a block may read
 
-// Bit j set: a token starting at q[j] would be more than q[j] copied (an escape,
-// a đ form, or a vowel with a mark after it). Reads q[0..64].
-std::uint64_t viqr_starts(const uchar *q);        // the fastest form the machine runs
-std::uint64_t viqr_starts_plain(const uchar *q);  // a byte at a time
+// What a block's search finds, bit j for the place q[j]. Reads q[0..64].
+struct viqr_marks {
+    std::uint64_t starts;    // a token starting there would be more than q[j] copied
+    std::uint64_t escapes;   // q[j] is a backslash
+    std::uint64_t modified;  // q[j] is a vowel and q[j + 1] a modifier it takes
+    std::uint64_t toned;     // q[j + 1] is a tone mark
+    bool operator==(const viqr_marks &) const = default;
+};
+
+viqr_marks viqr_search_plain(const uchar *q);  // a byte at a time
 #if defined(__x86_64__)
-std::uint64_t viqr_starts_sse2(const uchar *q);
-std::uint64_t viqr_starts_avx2(const uchar *q);   // only where the processor has AVX2
+viqr_marks viqr_search_avx2(const uchar *q);   // only where the processor has AVX2
 #endif
 
 // Rewrites p from *read to *write, block by block, while at least
 // viqr_block_reach bytes are left before n; *read stops at a token's start.
 // Needs *write <= *read.
 void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write);
+
+// The same with the search a byte at a time and no vector instruction anywhere:
+// what runs where the processor has neither form.
+void convert_viqr_blocks_plain(uchar *p, slong n, slong *read, slong *write);
 
 // The whole rewrite one get_token_vnt call after the other: the reference.
 void convert_to_vietnet_by_tokens();

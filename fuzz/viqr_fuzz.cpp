@@ -90,11 +90,28 @@ std::vector<uchar> rewritten(const std::vector<uchar> &in, void (*convert)())
     return out;
 }
 
-void check_starts(const std::vector<uchar> &in)
+// The rewrite as convert_to_vietnet does it, with the blocks searched and packed a
+// byte at a time as on a processor without vector instructions.
+void convert_with_plain_blocks()
 {
-    for (std::size_t at = 0; at + viqr_block + 1 <= in.size() && at < 256; ++at)
-        require(viqr_starts(in.data() + at) == viqr_starts_plain(in.data() + at),
-                "the token starts of the block at %zu differ between the two searches", at);
+    slong read = 0, written = 0;
+    convert_viqr_blocks_plain(buf, flen, &read, &written);
+    buf_index = read;
+    uchar c;
+    while (get_token_vnt(&c) == 0) buf[written++] = c;
+    flen = written;
+}
+
+void check_search(const std::vector<uchar> &in)
+{
+    for (std::size_t at = 0; at + viqr_block + 1 <= in.size() && at < 256; ++at) {
+        [[maybe_unused]] const viqr_marks plain = viqr_search_plain(in.data() + at);
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2"))
+            require(viqr_search_avx2(in.data() + at) == plain,
+                    "the marks of the block at %zu differ between the AVX2 and the plain search", at);
+#endif
+    }
 }
 
 }  // namespace
@@ -107,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<uchar> by_tokens = rewritten(in, convert_to_vietnet_by_tokens);
     require(by_tokens == want, "the token-by-token rewrite differs from the rules");
     require(fast == want, "the block-wise rewrite differs from the rules");
-    check_starts(in);
+    require(rewritten(in, convert_with_plain_blocks) == want, "the plain block-wise rewrite differs from the rules");
+    check_search(in);
 
     if (std::find(in.begin(), in.end(), uchar('\\')) == in.end())
         require(rewritten(want, convert_to_vietnet) == want, "a second pass changed the text");

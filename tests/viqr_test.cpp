@@ -23,6 +23,19 @@ using rewrite = void (*)();
 
 std::string held_bytes() { return std::string(reinterpret_cast<const char *>(buf), size_t(flen)); }
 
+// The rewrite as convert_to_vietnet does it, with the blocks searched and packed a
+// byte at a time as on a processor without vector instructions.
+void convert_with_plain_blocks()
+{
+    slong read = 0, written = 0;
+    convert_viqr_blocks_plain(buf, flen, &read, &written);
+    buf_index = read;
+    uchar c;
+    while (get_token_vnt(&c) == 0)
+        buf[written++] = c;
+    flen = written;
+}
+
 std::string converted(const std::string &in, rewrite how = convert_to_vietnet)
 {
     held_text held(in);
@@ -139,6 +152,9 @@ TEST(ConvertToVietnet, CasesInsideLongText)
                 std::string lead(before, 'x'), trail(100, ' ');
                 ASSERT_EQ(hex(converted(lead + c.in + trail)), hex(lead + c.out + trail))
                     << '"' << c.in << "\" after " << before << " bytes";
+                ASSERT_EQ(hex(converted(lead + c.in + trail, convert_with_plain_blocks)),
+                          hex(lead + c.out + trail))
+                    << '"' << c.in << "\" after " << before << " bytes, plain blocks";
             }
         }
     }
@@ -195,6 +211,7 @@ TEST(ConvertToVietnet, PropertiesOverGeneratedBuffers)
         const std::string by_tokens = converted(in, convert_to_vietnet_by_tokens);
         const std::string fast = converted(in);
         ASSERT_EQ(hex(fast), hex(by_tokens)) << "round " << round;
+        ASSERT_EQ(hex(converted(in, convert_with_plain_blocks)), hex(by_tokens)) << "round " << round;
         ASSERT_LE(fast.size(), in.size());
         if (in.find('\\') == std::string::npos) {
             ASSERT_EQ(hex(converted(fast)), hex(fast)) << "round " << round;
@@ -216,9 +233,9 @@ TEST(ConvertToVietnet, TextWithoutClassBytesIdentical)
     EXPECT_EQ(converted(in), in);
 }
 
-// Every vector form the machine runs finds the same starts as the plain one, on
+// Every vector form the machine runs finds the same marks as the plain one, on
 // random bytes and on text full of tokens.
-TEST(ViqrStarts, VectorFormsMatchPlainForm)
+TEST(ViqrSearch, VectorFormsMatchPlainForm)
 {
     std::mt19937 rng(3);
     uchar window[viqr_block_reach];
@@ -226,12 +243,10 @@ TEST(ViqrStarts, VectorFormsMatchPlainForm)
         std::string s = round % 2 ? generated(rng, sizeof window) : std::string();
         for (size_t k = 0; k < sizeof window; ++k)
             window[k] = round % 2 ? uchar(s[k]) : uchar(rng());
-        const std::uint64_t expected = viqr_starts_plain(window);
-        ASSERT_EQ(viqr_starts(window), expected) << "round " << round;
+        const viqr_marks expected = viqr_search_plain(window);
 #if defined(__x86_64__)
-        ASSERT_EQ(viqr_starts_sse2(window), expected) << "round " << round;
         if (__builtin_cpu_supports("avx2")) {
-            ASSERT_EQ(viqr_starts_avx2(window), expected) << "round " << round;
+            ASSERT_EQ(viqr_search_avx2(window), expected) << "round " << round;
         }
 #endif
     }
