@@ -9,8 +9,10 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <type_traits>
 
@@ -37,12 +39,18 @@ namespace {
 struct shown_cell {
     char32_t ch;  // 0: not known, to be written
     uchar fg, bg;
-    std::uint16_t unused = 0;
-    bool operator==(const shown_cell &) const = default;
+    std::uint16_t unused;  // always 0
+    bool operator==(const shown_cell &o) const
+    {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(o);
+    }
 };
 static_assert(std::has_unique_object_representations_v<shown_cell>);
 
-shown_cell shown[screen_rows][screen_cols];  // what the terminal shows at the top left
+// What the terminal shows at the top left, row y in shown_rows[shown_at[y]]: the
+// terminal's scrolling moves the numbers, not the cells.
+shown_cell shown_rows[screen_rows][screen_cols];
+int shown_at[screen_rows];
 std::string out;              // what one present sends, written at once
 int cur_x = -1, cur_y = -1;   // terminal cursor, 0-based; -1: not known
 int pen_fg = -1, pen_bg = -1; // colours in force; -1: not known
@@ -55,6 +63,8 @@ bool plain_cup = false;           // cup is ECMA-48's CSI row ; column H
 std::string fg_seq[16], bg_seq[16];  // the colour strings, by BIOS colour
 
 }  // namespace
+
+shown_cell *shown(int y) { return shown_rows[shown_at[y]]; }
 
 // ---- Output ------------------------------------------------------------------
 
@@ -193,10 +203,9 @@ void forget_pen_and_cursor()
 shown_cell wanted_cell(const cell &c, const char32_t *rom, const char32_t *loaded)
 {
     char32_t ch = (c.shown_in == face::rom ? rom : loaded)[c.code];
-    if (ch == 0) ch = U' ';
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'?';  // never a control
-    uchar fg = uchar(c.attr & 15), bg = uchar(c.attr >> 4 & 7);
-    return {ch, ch == U' ' ? uchar(0) : fg, bg};
+    if (ch <= U' ' || (ch >= 0x7F && ch < 0xA0)) ch = ch == 0 || ch == U' ' ? U' ' : U'?';  // never a control
+    uchar fg = ch == U' ' ? uchar(0) : uchar(c.attr & 15);
+    return {ch, fg, uchar(c.attr >> 4 & 7), 0};
 }
 
 shown_cell wanted(int x, int y)
@@ -204,10 +213,18 @@ shown_cell wanted(int x, int y)
     return wanted_cell(screen_at(x + 1, y + 1), video_face_chars(face::rom), video_face_chars(face::loaded));
 }
 
+// The wanted cells of row y, read from the console's row in one pass where its
+// cells lie side by side, as they do.
 void wanted_row(int y, int width, shown_cell *want)
 {
     const char32_t *rom = video_face_chars(face::rom), *loaded = video_face_chars(face::loaded);
-    for (int x = 0; x < width; ++x) want[x] = wanted_cell(screen_at(x + 1, y + 1), rom, loaded);
+    const cell *row = &screen_at(1, y + 1);
+    auto address = [](const cell *c) { return reinterpret_cast<std::uintptr_t>(c); };
+    if (address(&screen_at(width, y + 1)) - address(row) == sizeof(cell) * size_t(width - 1)) {
+        for (int x = 0; x < width; ++x) want[x] = wanted_cell(row[x], rom, loaded);
+    } else {
+        for (int x = 0; x < width; ++x) want[x] = wanted_cell(screen_at(x + 1, y + 1), rom, loaded);
+    }
 }
 
 // Writes one cell where the cursor is and records it.
@@ -217,7 +234,7 @@ void write_cell(int x, int y, const shown_cell &w)
     if (last_cell && caps.am && !caps.xenl) {
         // The terminal would scroll after its very last cell.
         if (!caps.rmam || !caps.smam) {
-            shown[y][x] = w;
+            shown(y)[x] = w;
             return;
         }
         emit(caps.rmam);
@@ -226,7 +243,7 @@ void write_cell(int x, int y, const shown_cell &w)
     pen_for(w);
     append_utf8(out, w.ch);
     if (last_cell && caps.am && !caps.xenl) emit(caps.smam);
-    shown[y][x] = w;
+    shown(y)[x] = w;
     cur_x = x + 1 < term_cols ? x + 1 : -1;  // past the last column: not known
 }
 
@@ -240,14 +257,25 @@ void write_run(int x, int end, int y, const shown_cell *want)
     }
     if (x == end) return;
     move_to(x, y);
+    char text[screen_cols];  // ASCII of the run not yet in `out`
+    int len = 0;
     for (int i = x; i < end; ++i) {
-        pen_for(want[i]);
-        if (want[i].ch < 0x80)
-            out += char(want[i].ch);
-        else
-            append_utf8(out, want[i].ch);
+        const shown_cell &w = want[i];
+        if (w.bg != pen_bg || pen_fg < 0 || (w.fg != pen_fg && w.ch != U' ')) {
+            out.append(text, size_t(len));
+            len = 0;
+            pen_for(w);
+        }
+        if (w.ch < 0x80) {
+            text[len++] = char(w.ch);
+        } else {
+            out.append(text, size_t(len));
+            len = 0;
+            append_utf8(out, w.ch);
+        }
     }
-    std::copy(want + x, want + end, shown[y] + x);
+    out.append(text, size_t(len));
+    std::copy(want + x, want + end, shown(y) + x);
     cur_x = end < term_cols ? end : -1;  // past the last column: not known
 }
 
@@ -264,7 +292,7 @@ int erased_tail(int y, int width, const shown_cell *want)
     int from = width - 1;
     while (from > 0 && want[from - 1] == blank) --from;
     int last_change = width - 1;
-    while (last_change >= from && shown[y][last_change] == blank) --last_change;
+    while (last_change >= from && shown(y)[last_change] == blank) --last_change;
     return last_change - from + 1 > el_cost ? from : width;
 }
 
@@ -277,9 +305,9 @@ void draw_row(int y)
     int width = std::min(screen_cols, term_cols);
     shown_cell want[screen_cols];
     wanted_row(y, width, want);
-    if (std::memcmp(want, shown[y], sizeof(shown_cell) * size_t(width)) == 0) return;
+    if (std::memcmp(want, shown(y), sizeof(shown_cell) * size_t(width)) == 0) return;
     int tail = erased_tail(y, width, want);
-    const shown_cell *has = shown[y];
+    const shown_cell *has = shown(y);
     int x = 0;
     while (x < tail) {
         if (has[x] == want[x]) {
@@ -302,7 +330,7 @@ void draw_row(int y)
         move_to(tail, y);
         set_pen(pen_fg >= 0 ? pen_fg : 7, want[tail].bg);
         emit(clear_eol);
-        std::fill(shown[y] + tail, shown[y] + width, want[tail]);
+        std::fill(shown(y) + tail, shown(y) + width, want[tail]);
     }
 }
 
@@ -344,14 +372,12 @@ bool scroll_rows(int top, int bottom, int shift)
         move_to(0, opened);
         emit(caps.il1);
     }
-    shown_cell *row = &shown[0][0];
-    constexpr int w = screen_cols;
     if (shift < 0)
-        std::copy(row + (top + 1) * w, row + (bottom + 1) * w, row + top * w);
+        std::rotate(shown_at + top, shown_at + top + 1, shown_at + bottom + 1);
     else
-        std::copy_backward(row + top * w, row + bottom * w, row + (bottom + 1) * w);
-    shown_cell blank = caps.bce ? shown_cell{U' ', 0, blank_bg} : shown_cell{0, 0, 0};
-    std::fill(row + opened * w, row + (opened + 1) * w, blank);
+        std::rotate(shown_at + top, shown_at + bottom, shown_at + bottom + 1);
+    shown_cell blank = caps.bce ? shown_cell{U' ', 0, blank_bg, 0} : shown_cell{0, 0, 0, 0};
+    std::fill(shown(opened), shown(opened) + screen_cols, blank);
     return true;
 }
 
@@ -404,7 +430,8 @@ void start_repaint()
     region_top = 0;  // after a resize the terminal's region is not known: set it whole
     reset_region();
     emit(caps.clear);
-    std::fill(&shown[0][0], &shown[0][0] + screen_rows * screen_cols, shown_cell{0, 0, 0});
+    std::fill(&shown_rows[0][0], &shown_rows[0][0] + screen_rows * screen_cols, shown_cell{0, 0, 0, 0});
+    std::iota(shown_at, shown_at + screen_rows, 0);
     repaint_due = false;
 }
 
