@@ -313,6 +313,41 @@ TEST_F(Terminal, ALineDownCostsAboutOneLineOfOutput)
     EXPECT_EQ(s->row(2), padded(line_of(27), 80));
 }
 
+// The blanks after a line are erased at once (el) only where the terminal fills
+// them with the background in force (back-colour erase), or where the terminal
+// has no colours; elsewhere, and where the terminal is wider than the screen,
+// they are written as spaces.
+TEST_F(Terminal, BlanksEndingARowAreErasedOnlyWhereTheTerminalKeepsTheirColour)
+{
+    // Lines of 12 to 61 characters, so that a page down leaves blanks to erase.
+    auto varied_line = [](int i) { return line_of(i).substr(0, size_t(12 + i * 29 % 50)); };
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += varied_line(i) + "\n";
+    std::string varied = dir.write("varied.txt", text);
+    struct erase_case { const char *type; int cols; bool erased; bool coloured; };
+    for (const erase_case &c : {erase_case{"xterm-256color", 80, true, true}, erase_case{"linux", 80, true, true},
+                                erase_case{"screen", 80, false, true}, erase_case{"tmux-256color", 80, false, true},
+                                erase_case{"vt220", 80, true, false}, erase_case{"xterm-256color", 100, false, true}}) {
+        SCOPED_TRACE(std::string(c.type) + ", " + std::to_string(c.cols) + " columns");
+        session_options options;
+        options.cols = c.cols;
+        options.env = {std::string("TERM=") + c.type};
+        auto s = start(options, {varied});
+        size_t before = s->output().size();
+        s->send(pgdn);
+        s->settle();
+        std::string sent = s->output().substr(before);
+        EXPECT_EQ(sent.find("\x1b[K") != std::string::npos, c.erased);
+        for (int y = 2; y <= 24; ++y) EXPECT_EQ(s->row(y).substr(0, 80), padded(varied_line(y + 22), 80)) << y;
+        if (c.coloured) {
+            for (int y : {2, 13, 24}) EXPECT_EQ(s->cell(80, y).bg, ansi_of_bios_colour(0)) << y;
+        }
+        if (c.cols > 80) {
+            EXPECT_EQ(s->cell(90, 13).bg, -1);  // right of the screen: untouched
+        }
+    }
+}
+
 TEST_F(Terminal, LettersShowUnderAnyLocale)
 {
     for (std::vector<std::string> env : {std::vector<std::string>{"LANG=C", "LC_ALL", "LC_CTYPE"},
