@@ -129,9 +129,9 @@ const std::string key_row = std::string(46, ' ') + "F1-Giúp F2-Dạng chữ F3-
 const std::string blank_row(width, ' ');
 
 // Every escape sequence in the output must be one the viewer itself sends to an
-// xterm: cursor moves, clear, colours, scroll region, keypad and cursor modes,
-// reverse index and the character-set reset of sgr0. The first other one is
-// returned, or "" when there is none.
+// xterm: cursor moves, clear, erase to the end of the line, colours, scroll
+// region, keypad and cursor modes, reverse index and the character-set reset of
+// sgr0. The first other one is returned, or "" when there is none.
 std::string foreign_escape(const std::string &raw)
 {
     for (size_t i = raw.find('\x1b'); i != std::string::npos; i = raw.find('\x1b', i + 1)) {
@@ -147,7 +147,8 @@ std::string foreign_escape(const std::string &raw)
         const bool mode = final == 'h' || final == 'l';
         const bool known_mode = params == "?1" || params == "?7" || params == "?12" || params == "?25";
         const bool plain = params.find('?') == std::string::npos;
-        if (mode ? known_mode : plain && (final == 'H' || final == 'm' || final == 'r' || (final == 'J' && params == "2")))
+        const bool erase = (final == 'J' && params == "2") || (final == 'K' && params.empty());
+        if (mode ? known_mode : plain && (final == 'H' || final == 'm' || final == 'r' || erase))
             continue;
         return "ESC " + rest.substr(0, k + 1);
     }
