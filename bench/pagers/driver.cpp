@@ -22,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +183,33 @@ void start_ups(const run_setup &setup, const std::string &file, std::map<pager_i
     for (auto &[p, v] : starts) to[p] = median(v);
 }
 
+// Holds the driver, and every pager it starts meanwhile, on the processor it runs
+// on now. Two passes that are to be divided then run on the same core: on a
+// virtual machine the cores' speeds differ by a quarter from one to the next.
+class same_core {
+  public:
+    same_core()
+    {
+        if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+        int cpu = sched_getcpu();
+        if (cpu < 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~same_core()
+    {
+        if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+    }
+    same_core(const same_core &) = delete;
+    same_core &operator=(const same_core &) = delete;
+
+  private:
+    cpu_set_t before_{};
+    bool pinned_ = false;
+};
+
 void machine_limits(const options &o, const std::string &folder, const run_setup &setup, side_figures &side)
 {
     const std::uint64_t big = o.sizes.back();
@@ -199,6 +227,7 @@ void machine_limits(const options &o, const std::string &folder, const run_setup
     }
     progress("End on " + no_break + " beside memrchr over the same bytes");
     {
+        same_core pinned;
         touched_buffer huge(big, true);
         bare_read_seconds(no_break, huge.data());
         struct pass {
