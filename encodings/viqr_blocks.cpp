@@ -65,13 +65,13 @@ struct block_tokens {
 [[gnu::always_inline]] inline void write_letters(uchar *q, const block_tokens &t)
 {
     for (std::uint64_t k = t.pairs; k != 0; k &= k - 1) {
-        const unsigned j = unsigned(__builtin_ctzll(k));
+        const std::uint64_t j = std::uint64_t(__builtin_ctzll(k));
         std::uint16_t two;
         std::memcpy(&two, q + j, sizeof two);
         q[j] = pair_code[two & pair_mask];
     }
     for (std::uint64_t k = t.triples; k != 0; k &= k - 1) {
-        const unsigned j = unsigned(__builtin_ctzll(k));
+        const std::uint64_t j = std::uint64_t(__builtin_ctzll(k));
         std::uint16_t two;
         std::memcpy(&two, q + j, sizeof two);
         q[j] = toned_code[pair_code[two & pair_mask]][tone_of[q[j + 2]]];
