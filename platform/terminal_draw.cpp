@@ -62,9 +62,9 @@ const char *clear_eol = nullptr;  // el, or null where it cannot stand for writt
 bool plain_cup = false;           // cup is ECMA-48's CSI row ; column H
 std::string fg_seq[16], bg_seq[16];  // the colour strings, by BIOS colour
 
-}  // namespace
-
 shown_cell *shown(int y) { return shown_rows[shown_at[y]]; }
+
+}  // namespace
 
 // ---- Output ------------------------------------------------------------------
 
