@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "platform/host.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -48,15 +49,13 @@ void note_move(int top, int bottom, int shift)
 // window; the row that opens becomes blank.
 void shift_rows(int from, int shift)
 {
-    int h = win_height();
+    const int h = win_height(), w = win_width();
     if (shift > 0) {
-        for (int y = h; y > from; --y)
-            for (int x = 1; x <= win_width(); ++x) at(x, y) = at(x, y - 1);
-        for (int x = 1; x <= win_width(); ++x) at(x, from) = blank();
+        for (int y = h; y > from; --y) std::copy_n(&at(1, y - 1), w, &at(1, y));
+        std::fill_n(&at(1, from), w, blank());
     } else {
-        for (int y = from; y < h; ++y)
-            for (int x = 1; x <= win_width(); ++x) at(x, y) = at(x, y + 1);
-        for (int x = 1; x <= win_width(); ++x) at(x, h) = blank();
+        for (int y = from; y < h; ++y) std::copy_n(&at(1, y + 1), w, &at(1, y));
+        std::fill_n(&at(1, h), w, blank());
     }
     // A row's mark moves with the row; the row that opens is new.
     int top = win_top + from - 2, bottom = win_bottom - 1;  // 0-based screen rows
@@ -114,7 +113,7 @@ int wherey() { return cur_y; }
 void clrscr()
 {
     for (int y = 1; y <= win_height(); ++y) {
-        for (int x = 1; x <= win_width(); ++x) at(x, y) = blank();
+        std::fill_n(&at(1, y), win_width(), blank());
         touch(y);
     }
     cur_x = cur_y = 1;
@@ -122,16 +121,35 @@ void clrscr()
 
 void clreol()
 {
-    for (int x = cur_x; x <= win_width(); ++x) at(x, cur_y) = blank();
+    std::fill_n(&at(cur_x, cur_y), win_width() - cur_x + 1, blank());
     touch(cur_y);
 }
 
 void insline() { shift_rows(cur_y, +1); }
 void delline() { shift_rows(cur_y, -1); }
 
+// The characters up to a bell, backspace, line feed or carriage return, or up to
+// the window's edge, go into the row in one loop, each as out() would put it.
 void cputs(const char *s)
 {
-    while (*s) out(uchar(*s++));
+    auto is_control = [](uchar c) { return c == 7 || c == 8 || c == 10 || c == 13; };
+    const uchar attr = uchar(back << 4 | fore);
+    while (*s) {
+        if (is_control(uchar(*s))) {
+            out(uchar(*s));
+            ++s;
+            continue;
+        }
+        cell *row = &at(1, cur_y);
+        const int w = win_width();
+        for (; cur_x <= w && *s && !is_control(uchar(*s)); ++s)
+            row[cur_x++ - 1] = cell{uchar(*s), attr, cur_face};
+        touch(cur_y);
+        if (cur_x > w) {
+            cur_x = 1;
+            new_line();
+        }
+    }
 }
 
 int cprintf(const char *format, ...)
