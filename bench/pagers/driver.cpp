@@ -35,6 +35,7 @@ struct options {
 constexpr int start_runs = 15;      // starts on the small file, per pager
 constexpr int big_start_runs = 5;   // starts on the largest file
 constexpr int baseline_runs = 5;
+constexpr int keys_in_a_row_count = 5000;
 constexpr std::uint64_t viqr_size = 128u << 20;
 constexpr std::uint64_t small_size = 16u << 10;  // the small file of the start-up figure
 
@@ -264,6 +265,32 @@ void machine_limits(const options &o, const std::string &folder, const run_setup
     side.translated_page_cpu = median_of(baseline_runs, [&] { return tamrix_encoding_key(setup, smallest, smallest_text, '1').cpu; });
 }
 
+// Many keys in a row on the largest files of ordinary and of 80-character lines,
+// by each pager that moves by screen rows as Tamrix does.
+void keys_in_a_row_figures(const std::string &folder, const run_setup &setup, std::uint64_t big, side_figures &side)
+{
+    side.row_keys = keys_in_a_row_count;
+    for (text_kind kind : {text_kind::ordinary, text_kind::lines80}) {
+        const std::string path = file_name(folder, kind, big);
+        mapped_text text(path);
+        for (pager_id id : {pager_id::tamrix, pager_id::less}) {
+            if (id == pager_id::less && !have("less")) continue;
+            const pager &p = pager_of(id);
+            progress(std::string("keys in a row: ") + p.name + ", " + kind_name(kind));
+            struct pair_of_keys {
+                const char *name;
+                const std::vector<key_press> &forward, &back;
+                int run;
+            };
+            for (const pair_of_keys &k : {pair_of_keys{"Down and Up", p.down, p.up, 10},
+                                          pair_of_keys{"PgDn and PgUp", p.page_down, p.page_up, 10},
+                                          pair_of_keys{"End and Home", p.end, p.home, 1}})
+                side.in_a_row.push_back(
+                    {kind, k.name, id, keys_in_a_row(p, setup, path, text, k.forward, k.back, k.run, keys_in_a_row_count)});
+        }
+    }
+}
+
 void viqr_figures(const std::string &folder, const run_setup &setup, side_figures &side)
 {
     std::string viqr = folder + "/viqr.txt";
@@ -323,6 +350,7 @@ int main(int argc, char **argv)
     for (const file_figures &f : files)
         if (f.kind == text_kind::ordinary && f.size == side.big_size) side.tamrix_peak_1g = f.by_pager.at(pager_id::tamrix).peak_rss;
     machine_limits(o, folder, setup, side);
+    keys_in_a_row_figures(folder, setup, side.big_size, side);
     viqr_figures(folder, setup, side);
     std::filesystem::remove_all(folder);
 

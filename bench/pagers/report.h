@@ -33,6 +33,15 @@ struct side_figures {
     std::uint64_t viqr_size = 0;
     double viqr_tamrix = -1, viqr_tamrix_cpu = -1, viqr_recode = -1, viqr_memcpy = -1;
     double translated_page_cpu = -1;             // Tamrix: F2 1, the redraw
+    // CPU per key over many keys in a row on the largest files, by pager.
+    struct row_cost {
+        text_kind kind;
+        std::string keys;
+        pager_id pager;
+        key_cost cost;
+    };
+    std::vector<row_cost> in_a_row;
+    int row_keys = 0;
     std::map<std::string, double> bench;         // Google Benchmark figures by name
 };
 

@@ -351,3 +351,22 @@ std::vector<end_round> tamrix_end_rounds(const run_setup &setup, const std::stri
     run.stop();
     return out;
 }
+
+key_cost keys_in_a_row(const pager &p, const run_setup &setup, const std::string &file, const mapped_text &text,
+                       const std::vector<key_press> &forward, const std::vector<key_press> &back, int run, int count)
+{
+    key_cost c;
+    pager_session s(pager_argv(p, setup.tamrix, file), pager_env(setup.home));
+    std::vector<std::string> first = expected_rows(p, text, {false, 0});
+    if (!s.wait_for([&] { return shows(s, p.top_row, first); }, quiet_ms, first_limit_ms)) return c;
+    const auto [user0, system0] = s.user_and_system();
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t before = s.bytes();
+        for (const key_press &k : (i / run) % 2 ? back : forward) s.press(k);
+        if (!s.wait_quiet(before, 0, setup.limit_ms)) return c;
+    }
+    const auto [user1, system1] = s.user_and_system();
+    c.user = (user1 - user0) / count;
+    c.system = (system1 - system0) / count;
+    return c;
+}

@@ -67,3 +67,14 @@ std::vector<end_round> tamrix_end_rounds(const run_setup &setup, const std::stri
 // Tamrix only: F2 then the digit; the figure is that of the digit: the rewrite of
 // VIQR text (digit 0) or the page drawn in a translated encoding (digit 1).
 op_figure tamrix_encoding_key(const run_setup &setup, const std::string &file, const mapped_text &text, char digit);
+
+// The pager's CPU time per key over `count` presses, `run` of `forward` and `run`
+// of `back` in turn, so that no key meets an end of the file and does nothing.
+// Each key is sent as soon as the screen before it has begun to come: the cost
+// of a key while the program is busy, its caches warm. Seconds in the program and in the kernel, per key; -1
+// when the run failed.
+struct key_cost {
+    double user = -1, system = -1;
+};
+key_cost keys_in_a_row(const pager &p, const run_setup &setup, const std::string &file, const mapped_text &text,
+                       const std::vector<key_press> &forward, const std::vector<key_press> &back, int run, int count);

@@ -191,3 +191,20 @@ bool pager_session::alive()
     int status;
     return !ended_ && waitpid(pid_, &status, WNOHANG) == 0;
 }
+
+std::pair<double, double> pager_session::user_and_system() const
+{
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string all;
+    std::getline(in, all);
+    // Fields 14 and 15, counted after the name in brackets, which may hold spaces.
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) user = std::stod(field);
+        if (n == 15) system = std::stod(field);
+    }
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    return {user * tick, system * tick};
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -50,6 +51,9 @@ public:
 
     // CPU time the pager's main thread has used, in nanoseconds.
     std::uint64_t cpu_ns() const;
+    // The same split into time in the program and time in the kernel for it, in
+    // seconds, as the kernel counts them (in clock ticks: good over many keys).
+    std::pair<double, double> user_and_system() const;
     // Its peak resident memory so far, in bytes.
     std::uint64_t peak_rss() const;
     bool alive();
