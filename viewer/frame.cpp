@@ -87,9 +87,9 @@ void show_error(const char *msg)
 {
     bar_state();
     gotoxy(message_column, 25);
-    cprintf("%.44s%c", msg, 7);
+    cprintf("%.*s%c", message_width, msg, 7);
     wait_for_key();
     gotoxy(message_column, 25);
-    cprintf("%-44s", " ");
+    cprintf("%-*s", message_width, " ");
     viewing_state();
 }
