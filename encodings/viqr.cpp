@@ -79,18 +79,20 @@ int get_token_vnt(uchar *c)
 // Every token takes at least one byte and gives exactly one, so the output never
 // overtakes the reader. Most of the text goes through block by block; the last
 // few bytes, where a block would read past the data, one token at a time.
-void convert_to_vietnet()
+void convert_to_vietnet_with(viqr_blocks_pass blocks)
 {
     if (buf == nullptr)
         return;
     slong read = 0, written = 0;
-    convert_viqr_blocks(buf, flen, &read, &written);
+    blocks(buf, flen, &read, &written);
     buf_index = read;
     uchar c;
     while (get_token_vnt(&c) == 0)
         buf[written++] = c;
     flen = written;
 }
+
+void convert_to_vietnet() { convert_to_vietnet_with(convert_viqr_blocks); }
 
 void convert_to_vietnet_by_tokens()
 {

@@ -33,5 +33,9 @@ void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write);
 // what runs where the processor has neither form.
 void convert_viqr_blocks_plain(uchar *p, slong n, slong *read, slong *write);
 
+// convert_to_vietnet with the given block-wise pass for the bulk of the text.
+using viqr_blocks_pass = void (*)(uchar *p, slong n, slong *read, slong *write);
+void convert_to_vietnet_with(viqr_blocks_pass blocks);
+
 // The whole rewrite one get_token_vnt call after the other: the reference.
 void convert_to_vietnet_by_tokens();

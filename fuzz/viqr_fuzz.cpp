@@ -90,17 +90,9 @@ std::vector<uchar> rewritten(const std::vector<uchar> &in, void (*convert)())
     return out;
 }
 
-// The rewrite as convert_to_vietnet does it, with the blocks searched and packed a
-// byte at a time as on a processor without vector instructions.
-void convert_with_plain_blocks()
-{
-    slong read = 0, written = 0;
-    convert_viqr_blocks_plain(buf, flen, &read, &written);
-    buf_index = read;
-    uchar c;
-    while (get_token_vnt(&c) == 0) buf[written++] = c;
-    flen = written;
-}
+// The rewrite with the blocks searched and packed a byte at a time, as on a
+// processor without vector instructions.
+void convert_with_plain_blocks() { convert_to_vietnet_with(convert_viqr_blocks_plain); }
 
 void check_search(const std::vector<uchar> &in)
 {

@@ -23,18 +23,9 @@ using rewrite = void (*)();
 
 std::string held_bytes() { return std::string(reinterpret_cast<const char *>(buf), size_t(flen)); }
 
-// The rewrite as convert_to_vietnet does it, with the blocks searched and packed a
-// byte at a time as on a processor without vector instructions.
-void convert_with_plain_blocks()
-{
-    slong read = 0, written = 0;
-    convert_viqr_blocks_plain(buf, flen, &read, &written);
-    buf_index = read;
-    uchar c;
-    while (get_token_vnt(&c) == 0)
-        buf[written++] = c;
-    flen = written;
-}
+// The rewrite with the blocks searched and packed a byte at a time, as on a
+// processor without vector instructions.
+void convert_with_plain_blocks() { convert_to_vietnet_with(convert_viqr_blocks_plain); }
 
 std::string converted(const std::string &in, rewrite how = convert_to_vietnet)
 {
