@@ -36,7 +36,8 @@ std::uint64_t first_of_neighbours(std::uint64_t starts)
 }
 
 // The tokens of one block: those of two bytes and of three, the places whose
-// bytes go, and where the next block starts (64, or past a token that runs over).
+// bytes go, and where the next block starts: 64, a byte or two more past a token
+// that runs over, or one less for a backslash in the last place.
 struct block_tokens {
     std::uint64_t pairs, triples, gone;
     slong end;
