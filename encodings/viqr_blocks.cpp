@@ -153,8 +153,10 @@ void convert_viqr_blocks_plain(uchar *p, slong n, slong *read, slong *write)
 #if defined(__x86_64__)
 namespace {
 const bool have_avx2 = __builtin_cpu_supports("avx2");
+const bool have_ssse3 = __builtin_cpu_supports("ssse3");
 
 #define TAMRIX_AVX2 __attribute__((target("avx2")))
+#define TAMRIX_SSSE3 __attribute__((target("ssse3")))
 
 TAMRIX_AVX2 inline __m256i table_of(const std::array<uchar, 16> &t)
 {
@@ -185,9 +187,10 @@ TAMRIX_AVX2 inline viqr_marks search_32(const uchar *q)
     const __m256i both = _mm256_and_si256(lead, follow);
     const std::uint64_t escapes =
         unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\\'))));
-    const std::uint64_t toned = ~zero_bits(_mm256_and_si256(follow, _mm256_set1_epi8(char(iy)))) & 0xFFFFFFFF;
+    const std::uint64_t lanes = 0xFFFFFFFF;
+    const std::uint64_t toned = ~zero_bits(_mm256_and_si256(follow, _mm256_set1_epi8(char(iy)))) & lanes;
     const std::uint64_t vowel_joins = ~zero_bits(_mm256_and_si256(both, _mm256_set1_epi8(char(vowels))));
-    return {(~zero_bits(both) & 0xFFFFFFFF) | escapes, escapes, vowel_joins & ~toned & 0xFFFFFFFF, toned};
+    return {(~zero_bits(both) & lanes) | escapes, escapes, vowel_joins & ~toned & lanes, toned};
 }
 
 TAMRIX_AVX2 inline viqr_marks search_avx2(const uchar *q)
@@ -197,12 +200,57 @@ TAMRIX_AVX2 inline viqr_marks search_avx2(const uchar *q)
             low.modified | high.modified << 32, low.toned | high.toned << 32};
 }
 
+TAMRIX_SSSE3 inline __m128i table_of_16(const std::array<uchar, 16> &t)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data()));
+}
+
+TAMRIX_SSSE3 inline std::uint64_t zero_bits_16(__m128i v)
+{
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+}
+
+// search_32 for 16 places, for processors with SSSE3 but not AVX2.
+TAMRIX_SSSE3 inline viqr_marks search_16(const uchar *q)
+{
+    using namespace nibble;
+    const __m128i nibbles = _mm_set1_epi8(15);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 1));
+    const __m128i b_high = _mm_and_si128(_mm_srli_epi16(b, 4), nibbles);
+    const __m128i lead = _mm_and_si128(_mm_shuffle_epi8(table_of_16(lead_low), _mm_and_si128(b, nibbles)),
+                                       _mm_shuffle_epi8(table_of_16(lead_high), b_high));
+    const __m128i n_high = _mm_and_si128(_mm_srli_epi16(n, 4), nibbles);
+    const __m128i slot = _mm_xor_si128(_mm_and_si128(n, nibbles), _mm_shuffle_epi8(table_of_16(twist), n_high));
+    const __m128i known = _mm_cmpeq_epi8(_mm_shuffle_epi8(table_of_16(slot_byte), slot), n);
+    const __m128i follow = _mm_and_si128(_mm_shuffle_epi8(table_of_16(continues), slot), known);
+    const __m128i both = _mm_and_si128(lead, follow);
+    const std::uint64_t lanes = 0xFFFF;
+    const std::uint64_t escapes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))));
+    const std::uint64_t toned = ~zero_bits_16(_mm_and_si128(follow, _mm_set1_epi8(char(iy)))) & lanes;
+    const std::uint64_t vowel_joins = ~zero_bits_16(_mm_and_si128(both, _mm_set1_epi8(char(vowels))));
+    return {(~zero_bits_16(both) & lanes) | escapes, escapes, vowel_joins & ~toned & lanes, toned};
+}
+
+TAMRIX_SSSE3 inline viqr_marks search_ssse3(const uchar *q)
+{
+    viqr_marks m{};
+    for (int h = 0; h < viqr_block; h += 16) {
+        const viqr_marks part = search_16(q + h);
+        m.starts |= part.starts << h;
+        m.escapes |= part.escapes << h;
+        m.modified |= part.modified << h;
+        m.toned |= part.toned << h;
+    }
+    return m;
+}
+
 // pack_plain eight bytes at a time, with a byte shuffle for each eight. The
 // whole block is in registers before the first store. Each store writes eight
 // bytes, up to seven past what it keeps, but none reaches past out + 64 less the
 // bytes gone before its eight; so while out trails the block by a byte or more,
 // no store reaches the next block.
-TAMRIX_AVX2 inline uchar *pack_shuffled(const uchar *q, std::uint64_t keep, uchar *out)
+TAMRIX_SSSE3 inline uchar *pack_shuffled(const uchar *q, std::uint64_t keep, uchar *out)
 {
     __m128i v[4];
     for (int h = 0; h < 4; ++h)
@@ -223,12 +271,20 @@ TAMRIX_AVX2 __attribute__((flatten)) void convert_blocks_avx2(uchar *p, slong n,
 }
 }  // namespace
 
+TAMRIX_SSSE3 __attribute__((flatten)) void convert_viqr_blocks_ssse3(uchar *p, slong n, slong *read, slong *write)
+{
+    convert_blocks<search_ssse3, pack_shuffled, false>(p, n, read, write);
+}
+
 TAMRIX_AVX2 viqr_marks viqr_search_avx2(const uchar *q) { return search_avx2(q); }
+TAMRIX_SSSE3 viqr_marks viqr_search_ssse3(const uchar *q) { return search_ssse3(q); }
 
 void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write)
 {
     if (have_avx2)
         convert_blocks_avx2(p, n, read, write);
+    else if (have_ssse3)
+        convert_viqr_blocks_ssse3(p, n, read, write);
     else
         convert_viqr_blocks_plain(p, n, read, write);
 }

@@ -22,6 +22,7 @@ struct viqr_marks {
 viqr_marks viqr_search_plain(const uchar *q);  // a byte at a time
 #if defined(__x86_64__)
 viqr_marks viqr_search_avx2(const uchar *q);   // only where the processor has AVX2
+viqr_marks viqr_search_ssse3(const uchar *q);  // only where it has SSSE3
 #endif
 
 // Rewrites p from *read to *write, block by block, while at least
@@ -30,8 +31,12 @@ viqr_marks viqr_search_avx2(const uchar *q);   // only where the processor has A
 void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write);
 
 // The same with the search a byte at a time and no vector instruction anywhere:
-// what runs where the processor has neither form.
+// what runs where the processor has neither AVX2 nor SSSE3.
 void convert_viqr_blocks_plain(uchar *p, slong n, slong *read, slong *write);
+#if defined(__x86_64__)
+// The same 16 places at a time: what runs where the processor has SSSE3 but not AVX2.
+void convert_viqr_blocks_ssse3(uchar *p, slong n, slong *read, slong *write);
+#endif
 
 // convert_to_vietnet with the given block-wise pass for the bulk of the text.
 using viqr_blocks_pass = void (*)(uchar *p, slong n, slong *read, slong *write);

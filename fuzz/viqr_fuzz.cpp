@@ -90,9 +90,12 @@ std::vector<uchar> rewritten(const std::vector<uchar> &in, void (*convert)())
     return out;
 }
 
-// The rewrite with the blocks searched and packed a byte at a time, as on a
-// processor without vector instructions.
+// The rewrite with the block passes of other processors than this one: a byte at
+// a time (no vector instructions), and 16 places at a time (SSSE3, no AVX2).
 void convert_with_plain_blocks() { convert_to_vietnet_with(convert_viqr_blocks_plain); }
+#if defined(__x86_64__)
+void convert_with_ssse3_blocks() { convert_to_vietnet_with(convert_viqr_blocks_ssse3); }
+#endif
 
 void check_search(const std::vector<uchar> &in)
 {
@@ -102,6 +105,9 @@ void check_search(const std::vector<uchar> &in)
         if (__builtin_cpu_supports("avx2"))
             require(viqr_search_avx2(in.data() + at) == plain,
                     "the marks of the block at %zu differ between the AVX2 and the plain search", at);
+        if (__builtin_cpu_supports("ssse3"))
+            require(viqr_search_ssse3(in.data() + at) == plain,
+                    "the marks of the block at %zu differ between the SSSE3 and the plain search", at);
 #endif
     }
 }
@@ -117,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(by_tokens == want, "the token-by-token rewrite differs from the rules");
     require(fast == want, "the block-wise rewrite differs from the rules");
     require(rewritten(in, convert_with_plain_blocks) == want, "the plain block-wise rewrite differs from the rules");
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3"))
+        require(rewritten(in, convert_with_ssse3_blocks) == want, "the SSSE3 block-wise rewrite differs from the rules");
+#endif
     check_search(in);
 
     if (std::find(in.begin(), in.end(), uchar('\\')) == in.end())

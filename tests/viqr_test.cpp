@@ -23,9 +23,23 @@ using rewrite = void (*)();
 
 std::string held_bytes() { return std::string(reinterpret_cast<const char *>(buf), size_t(flen)); }
 
-// The rewrite with the blocks searched and packed a byte at a time, as on a
-// processor without vector instructions.
-void convert_with_plain_blocks() { convert_to_vietnet_with(convert_viqr_blocks_plain); }
+// The rewrite with the block passes of other processors than this one: a byte at
+// a time (no vector instructions), and 16 places at a time (SSSE3, no AVX2).
+struct block_pass {
+    const char *name;
+    rewrite how;
+};
+
+std::vector<block_pass> other_block_passes()
+{
+    std::vector<block_pass> passes = {
+        {"plain blocks", [] { convert_to_vietnet_with(convert_viqr_blocks_plain); }}};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3"))
+        passes.push_back({"SSSE3 blocks", [] { convert_to_vietnet_with(convert_viqr_blocks_ssse3); }});
+#endif
+    return passes;
+}
 
 std::string converted(const std::string &in, rewrite how = convert_to_vietnet)
 {
@@ -143,9 +157,9 @@ TEST(ConvertToVietnet, CasesInsideLongText)
                 std::string lead(before, 'x'), trail(100, ' ');
                 ASSERT_EQ(hex(converted(lead + c.in + trail)), hex(lead + c.out + trail))
                     << '"' << c.in << "\" after " << before << " bytes";
-                ASSERT_EQ(hex(converted(lead + c.in + trail, convert_with_plain_blocks)),
-                          hex(lead + c.out + trail))
-                    << '"' << c.in << "\" after " << before << " bytes, plain blocks";
+                for (const block_pass &pass : other_block_passes())
+                    ASSERT_EQ(hex(converted(lead + c.in + trail, pass.how)), hex(lead + c.out + trail))
+                        << '"' << c.in << "\" after " << before << " bytes, " << pass.name;
             }
         }
     }
@@ -202,7 +216,8 @@ TEST(ConvertToVietnet, PropertiesOverGeneratedBuffers)
         const std::string by_tokens = converted(in, convert_to_vietnet_by_tokens);
         const std::string fast = converted(in);
         ASSERT_EQ(hex(fast), hex(by_tokens)) << "round " << round;
-        ASSERT_EQ(hex(converted(in, convert_with_plain_blocks)), hex(by_tokens)) << "round " << round;
+        for (const block_pass &pass : other_block_passes())
+            ASSERT_EQ(hex(converted(in, pass.how)), hex(by_tokens)) << "round " << round << ", " << pass.name;
         ASSERT_LE(fast.size(), in.size());
         if (in.find('\\') == std::string::npos) {
             ASSERT_EQ(hex(converted(fast)), hex(fast)) << "round " << round;
@@ -238,6 +253,9 @@ TEST(ViqrSearch, VectorFormsMatchPlainForm)
 #if defined(__x86_64__)
         if (__builtin_cpu_supports("avx2")) {
             ASSERT_EQ(viqr_search_avx2(window), expected) << "round " << round;
+        }
+        if (__builtin_cpu_supports("ssse3")) {
+            ASSERT_EQ(viqr_search_ssse3(window), expected) << "round " << round;
         }
 #endif
     }
