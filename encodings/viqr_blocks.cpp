@@ -158,85 +158,69 @@ const bool have_ssse3 = __builtin_cpu_supports("ssse3");
 #define TAMRIX_AVX2 __attribute__((target("avx2")))
 #define TAMRIX_SSSE3 __attribute__((target("ssse3")))
 
-TAMRIX_AVX2 inline __m256i table_of(const std::array<uchar, 16> &t)
+using v16 = uchar __attribute__((vector_size(16)));
+using v32 = uchar __attribute__((vector_size(32)));
+
+// What the search needs beyond the compiler's own vector operations: a byte
+// shuffle within each 16 lanes (out[j] = table[index[j]], the index below 16),
+// and the top bit of each lane. Vectors go by pointer, so that no call's
+// convention depends on the width; the search is flattened into a function built
+// for its width.
+TAMRIX_SSSE3 inline void shuffle(const v16 *table, const v16 *index, v16 *out)
 {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data())));
+    *out = v16(_mm_shuffle_epi8(__m128i(*table), __m128i(*index)));
 }
 
-// The bits of the lanes of v that are zero.
-TAMRIX_AVX2 inline std::uint64_t zero_bits(__m256i v)
+TAMRIX_AVX2 inline void shuffle(const v32 *table, const v32 *index, v32 *out)
 {
-    return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    *out = v32(_mm256_shuffle_epi8(__m256i(*table), __m256i(*index)));
 }
 
-// The marks of viqr_search_plain for 32 places: each byte's classes come from
-// two table lookups by its nibbles, each next byte's from its slot.
-TAMRIX_AVX2 inline viqr_marks search_32(const uchar *q)
+TAMRIX_SSSE3 inline std::uint64_t top_bits(const v16 *v) { return unsigned(_mm_movemask_epi8(__m128i(*v))); }
+
+TAMRIX_AVX2 inline std::uint64_t top_bits(const v32 *v) { return unsigned(_mm256_movemask_epi8(__m256i(*v))); }
+
+// t[index[j]] for each lane, from a table of 16.
+template <class V>
+inline void look_up(const std::array<uchar, 16> &t, const V *index, V *out)
 {
-    using namespace nibble;
-    const __m256i nibbles = _mm256_set1_epi8(15);
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q));
-    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + 1));
-    const __m256i b_high = _mm256_and_si256(_mm256_srli_epi16(b, 4), nibbles);
-    const __m256i lead = _mm256_and_si256(_mm256_shuffle_epi8(table_of(lead_low), _mm256_and_si256(b, nibbles)),
-                                          _mm256_shuffle_epi8(table_of(lead_high), b_high));
-    const __m256i n_high = _mm256_and_si256(_mm256_srli_epi16(n, 4), nibbles);
-    const __m256i slot = _mm256_xor_si256(_mm256_and_si256(n, nibbles), _mm256_shuffle_epi8(table_of(twist), n_high));
-    const __m256i known = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table_of(slot_byte), slot), n);
-    const __m256i follow = _mm256_and_si256(_mm256_shuffle_epi8(table_of(continues), slot), known);
-    const __m256i both = _mm256_and_si256(lead, follow);
-    const std::uint64_t escapes =
-        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\\'))));
-    const std::uint64_t lanes = 0xFFFFFFFF;
-    const std::uint64_t toned = ~zero_bits(_mm256_and_si256(follow, _mm256_set1_epi8(char(iy)))) & lanes;
-    const std::uint64_t vowel_joins = ~zero_bits(_mm256_and_si256(both, _mm256_set1_epi8(char(vowels))));
-    return {(~zero_bits(both) & lanes) | escapes, escapes, vowel_joins & ~toned & lanes, toned};
+    V table;
+    for (std::size_t k = 0; k < sizeof table; k += t.size())
+        std::memcpy(reinterpret_cast<uchar *>(&table) + k, t.data(), t.size());
+    shuffle(&table, index, out);
 }
 
-TAMRIX_AVX2 inline viqr_marks search_avx2(const uchar *q)
-{
-    const viqr_marks low = search_32(q), high = search_32(q + 32);
-    return {low.starts | high.starts << 32, low.escapes | high.escapes << 32,
-            low.modified | high.modified << 32, low.toned | high.toned << 32};
-}
-
-TAMRIX_SSSE3 inline __m128i table_of_16(const std::array<uchar, 16> &t)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data()));
-}
-
-TAMRIX_SSSE3 inline std::uint64_t zero_bits_16(__m128i v)
-{
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-}
-
-// search_32 for 16 places, for processors with SSSE3 but not AVX2.
-TAMRIX_SSSE3 inline viqr_marks search_16(const uchar *q)
+// The marks of viqr_search_plain for 16 or 32 places: each byte's classes come
+// from two table lookups by its nibbles, each next byte's from its slot.
+template <class V>
+inline viqr_marks search_lanes(const uchar *q)
 {
     using namespace nibble;
-    const __m128i nibbles = _mm_set1_epi8(15);
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 1));
-    const __m128i b_high = _mm_and_si128(_mm_srli_epi16(b, 4), nibbles);
-    const __m128i lead = _mm_and_si128(_mm_shuffle_epi8(table_of_16(lead_low), _mm_and_si128(b, nibbles)),
-                                       _mm_shuffle_epi8(table_of_16(lead_high), b_high));
-    const __m128i n_high = _mm_and_si128(_mm_srli_epi16(n, 4), nibbles);
-    const __m128i slot = _mm_xor_si128(_mm_and_si128(n, nibbles), _mm_shuffle_epi8(table_of_16(twist), n_high));
-    const __m128i known = _mm_cmpeq_epi8(_mm_shuffle_epi8(table_of_16(slot_byte), slot), n);
-    const __m128i follow = _mm_and_si128(_mm_shuffle_epi8(table_of_16(continues), slot), known);
-    const __m128i both = _mm_and_si128(lead, follow);
-    const std::uint64_t lanes = 0xFFFF;
-    const std::uint64_t escapes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))));
-    const std::uint64_t toned = ~zero_bits_16(_mm_and_si128(follow, _mm_set1_epi8(char(iy)))) & lanes;
-    const std::uint64_t vowel_joins = ~zero_bits_16(_mm_and_si128(both, _mm_set1_epi8(char(vowels))));
-    return {(~zero_bits_16(both) & lanes) | escapes, escapes, vowel_joins & ~toned & lanes, toned};
+    V b, n;
+    std::memcpy(&b, q, sizeof b);
+    std::memcpy(&n, q + 1, sizeof n);
+    const V b_low = b & 15, b_high = b >> 4, n_low = n & 15, n_high = n >> 4;
+    V lead_by_low, lead_by_high, n_twist, held, goes_on_from;
+    look_up(lead_low, &b_low, &lead_by_low);
+    look_up(lead_high, &b_high, &lead_by_high);
+    look_up(twist, &n_high, &n_twist);
+    const V slot = n_low ^ n_twist;
+    look_up(slot_byte, &slot, &held);
+    look_up(continues, &slot, &goes_on_from);
+    const V follow = goes_on_from & V(held == n);
+    const V both = lead_by_low & lead_by_high & follow;
+    const V escapes = V(b == '\\'), toned = V((follow & uchar(iy)) != 0);
+    const V starts = V(both != 0) | escapes, modified = V((both & uchar(vowels)) != 0) & ~toned;
+    return {top_bits(&starts), top_bits(&escapes), top_bits(&modified), top_bits(&toned)};
 }
 
-TAMRIX_SSSE3 inline viqr_marks search_ssse3(const uchar *q)
+// The marks of a whole block, from the parts of V's width.
+template <class V>
+inline viqr_marks search_block(const uchar *q)
 {
     viqr_marks m{};
-    for (int h = 0; h < viqr_block; h += 16) {
-        const viqr_marks part = search_16(q + h);
+    for (int h = 0; h < viqr_block; h += int(sizeof(V))) {
+        const viqr_marks part = search_lanes<V>(q + h);
         m.starts |= part.starts << h;
         m.escapes |= part.escapes << h;
         m.modified |= part.modified << h;
@@ -260,24 +244,24 @@ TAMRIX_SSSE3 inline uchar *pack_shuffled(const uchar *q, std::uint64_t keep, uch
         const __m128i eight = k & 1 ? _mm_srli_si128(v[k / 2], 8) : v[k / 2];
         const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&pack_order[bits]));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(eight, order));
-        out += __builtin_popcount(bits);
+        out += kept_count[bits];
     }
     return out;
 }
 
 TAMRIX_AVX2 __attribute__((flatten)) void convert_blocks_avx2(uchar *p, slong n, slong *read, slong *write)
 {
-    convert_blocks<search_avx2, pack_shuffled, false>(p, n, read, write);
+    convert_blocks<search_block<v32>, pack_shuffled, false>(p, n, read, write);
 }
 }  // namespace
 
 TAMRIX_SSSE3 __attribute__((flatten)) void convert_viqr_blocks_ssse3(uchar *p, slong n, slong *read, slong *write)
 {
-    convert_blocks<search_ssse3, pack_shuffled, false>(p, n, read, write);
+    convert_blocks<search_block<v16>, pack_shuffled, false>(p, n, read, write);
 }
 
-TAMRIX_AVX2 viqr_marks viqr_search_avx2(const uchar *q) { return search_avx2(q); }
-TAMRIX_SSSE3 viqr_marks viqr_search_ssse3(const uchar *q) { return search_ssse3(q); }
+TAMRIX_AVX2 __attribute__((flatten)) viqr_marks viqr_search_avx2(const uchar *q) { return search_block<v32>(q); }
+TAMRIX_SSSE3 __attribute__((flatten)) viqr_marks viqr_search_ssse3(const uchar *q) { return search_block<v16>(q); }
 
 void convert_viqr_blocks(uchar *p, slong n, slong *read, slong *write)
 {

@@ -6,6 +6,7 @@
 #include "encodings/mnemonic.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace viqr_tables {
@@ -157,6 +158,14 @@ constexpr auto pack_order = [] {
                 order[k] |= std::uint64_t(j) << 8 * lane++;
     }
     return order;
+}();
+
+// kept_count[k]: how many bits of k are set, the bytes pack_order[k] gathers.
+constexpr auto kept_count = [] {
+    std::array<uchar, 256> count{};
+    for (unsigned k = 0; k < 256; ++k)
+        count[k] = uchar(std::popcount(k));
+    return count;
 }();
 
 // ---- The vector search's byte classes, looked up a nibble at a time -------------
