@@ -178,6 +178,7 @@ void textcolor(int c) { fore = uchar(c & 15); }
 void textbackground(int c) { back = uchar(c & 7); }
 
 const cell &screen_at(int x, int y) { return cells[y - 1][x - 1]; }
+const cell *screen_row(int y) { return cells[y - 1]; }
 int screen_cursor_x() { return win_left + cur_x - 1; }
 int screen_cursor_y() { return win_top + cur_y - 1; }
 int screen_bells() { return bells; }

@@ -19,6 +19,7 @@ struct cell {
 };
 
 const cell &screen_at(int x, int y);  // screen coordinates, 1-based
+const cell *screen_row(int y);         // the screen_cols cells of row y, 1-based
 int screen_cursor_x();                // screen coordinates of the cursor
 int screen_cursor_y();
 int screen_bells();                   // bells sounded since the last reset

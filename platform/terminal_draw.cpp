@@ -165,10 +165,16 @@ void set_pen(int fg, int bg)
     pen_fg = fg, pen_bg = bg;
 }
 
-// The pen for cell w: a blank takes any foreground, so the one in force stays.
+// Whether the pen in force draws cell w: a blank takes any foreground.
+inline bool pen_fits(const shown_cell &w)
+{
+    return w.bg == pen_bg && pen_fg >= 0 && (w.fg == pen_fg || w.ch == U' ');
+}
+
+// The pen for cell w; for a blank the foreground in force stays.
 inline void pen_for(const shown_cell &w)
 {
-    if (w.bg == pen_bg && pen_fg >= 0 && (w.fg == pen_fg || w.ch == U' ')) return;
+    if (pen_fits(w)) return;
     set_pen(w.ch == U' ' && pen_fg >= 0 ? pen_fg : w.fg, w.bg);
 }
 
@@ -213,18 +219,12 @@ shown_cell wanted(int x, int y)
     return wanted_cell(screen_at(x + 1, y + 1), video_face_chars(face::rom), video_face_chars(face::loaded));
 }
 
-// The wanted cells of row y, read from the console's row in one pass where its
-// cells lie side by side, as they do.
+// The wanted cells of row y, read from the console's row in one pass.
 void wanted_row(int y, int width, shown_cell *want)
 {
     const char32_t *rom = video_face_chars(face::rom), *loaded = video_face_chars(face::loaded);
-    const cell *row = &screen_at(1, y + 1);
-    auto address = [](const cell *c) { return reinterpret_cast<std::uintptr_t>(c); };
-    if (address(&screen_at(width, y + 1)) - address(row) == sizeof(cell) * size_t(width - 1)) {
-        for (int x = 0; x < width; ++x) want[x] = wanted_cell(row[x], rom, loaded);
-    } else {
-        for (int x = 0; x < width; ++x) want[x] = wanted_cell(screen_at(x + 1, y + 1), rom, loaded);
-    }
+    const cell *row = screen_row(y + 1);
+    for (int x = 0; x < width; ++x) want[x] = wanted_cell(row[x], rom, loaded);
 }
 
 // Writes one cell where the cursor is and records it.
@@ -261,7 +261,7 @@ void write_run(int x, int end, int y, const shown_cell *want)
     int len = 0;
     for (int i = x; i < end; ++i) {
         const shown_cell &w = want[i];
-        if (w.bg != pen_bg || pen_fg < 0 || (w.fg != pen_fg && w.ch != U' ')) {
+        if (!pen_fits(w)) {
             out.append(text, size_t(len));
             len = 0;
             pen_for(w);
