@@ -8,6 +8,7 @@
 #pragma once
 
 #include "encodings/letter_table.h"
+#include "platform/utf8.h"
 
 #include <cstddef>
 
@@ -29,27 +30,16 @@ namespace display_text_detail {
 constexpr int not_shown = -1;
 
 // The character starting at s[*at] (UTF-8), advancing *at past it, or not_shown
-// for bytes that cannot start a Vietnamese letter or are broken.
+// for bytes that are no character; the terminator ends a character cut short.
 template <std::size_t N>
 constexpr long decode(const char8_t (&s)[N], std::size_t *at)
 {
-    const unsigned char lead = s[*at];
-    // Every Vietnamese letter has a two- or three-byte form.
-    const int extra = lead < 0x80                  ? 0
-                      : lead >= 0xC2 && lead < 0xE0 ? 1
-                      : lead >= 0xE0 && lead < 0xF0 ? 2
-                                                    : -1;
-    if (extra < 0)
+    char32_t c = 0;
+    const int length = utf8_decode(s + *at, N - 1 - *at, &c);
+    if (length == 0)
         return not_shown;
-    long c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : lead & 0x0F;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char follow = s[*at + k];  // the terminator stops a short form
-        if ((follow & 0xC0) != 0x80)
-            return not_shown;
-        c = c << 6 | (follow & 0x3F);
-    }
-    *at += 1 + extra;
-    return c;
+    *at += std::size_t(length);
+    return long(c);
 }
 
 // The display code of an ASCII character or a Vietnamese letter, else not_shown.

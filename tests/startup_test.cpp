@@ -50,6 +50,29 @@ TEST_F(StartUp, NamesInMessagesCannotSendControlSequences)
     EXPECT_EQ(r.out, "ERROR: Cannot open file bad\\x1B]0;title\\x07\\x9B2J\\xC2\\x9B.txt\n");
 }
 
+// What the strict decoder refuses shows as bytes; what would hide or reorder the
+// rest of the line shows as its code point; Vietnamese letters stay.
+TEST_F(StartUp, NamesShowRefusedBytesAndInvisibleCharacters)
+{
+    struct { const char *name, *shown; } cases[] = {
+        {"t\xe1\xbb\x87p.txt", "t\xe1\xbb\x87p.txt"},
+        {"esc\xe0\x80\x9b.txt", "esc\\xE0\\x80\\x9B.txt"},
+        {"csi\xe0\x82\x9b.txt", "csi\\xE0\\x82\\x9B.txt"},
+        {"sur\xed\xa0\x80.txt", "sur\\xED\\xA0\\x80.txt"},
+        {"big\xf4\x90\x80\x80.txt", "big\\xF4\\x90\\x80\\x80.txt"},
+        {"rlo\xe2\x80\xae.txt", "rlo\\u{202E}.txt"},
+        {"ls\xe2\x80\xa8.txt", "ls\\u{2028}.txt"},
+        {"zw\xe2\x80\x8b.txt", "zw\\u{200B}.txt"},
+        {"iso\xe2\x81\xa6.txt", "iso\\u{2066}.txt"},
+        {"bom\xef\xbb\xbf.txt", "bom\\u{FEFF}.txt"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(::symlink("/proc/sys/vm/drop_caches", (dir / c.name).c_str()), 0);
+        run_result r = run_tamrix({c.name}, dir.path());
+        EXPECT_EQ(r.out, std::string("ERROR: Cannot open file ") + c.shown + "\n") << c.shown;
+    }
+}
+
 // In-process, to make the open fail after the search found the file.
 TEST_F(StartUp, AFileThatVanishedAfterTheSearchCannotBeFound)
 {

@@ -6,6 +6,7 @@
 #include "pager/page.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 #include "viewer/file_list.h"
 #include "viewer/frame.h"
 #include "viewer/loading.h"
@@ -15,24 +16,32 @@
 
 namespace {
 
-// Writes a name so that no byte of it can act on the terminal: control characters,
-// C1 controls and bytes that are no valid UTF-8 come out as \xNN.
+// Characters that change how the rest of a line is shown without being seen:
+// zero widths, direction marks and overrides, line and paragraph separators.
+bool is_invisible_format(char32_t c)
+{
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)
+        || c == 0xFEFF;
+}
+
+// Writes a name so that no byte of it can act on the terminal: bytes that are no
+// valid UTF-8 and C0 and C1 controls come out as \xNN, the invisible format
+// characters as \u{NNNN}.
 void put_name(const char *s)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(s);
-    while (*p) {
-        int len = *p < 0x80 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3
-                : (*p & 0xF8) == 0xF0 ? 4 : 0;
-        bool ok = len > 0;
-        for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
-        if (ok && len == 1) ok = *p >= 0x20 && *p != 0x7F;
-        if (ok && len == 2) ok = p[0] >= 0xC2 && !(p[0] == 0xC2 && p[1] < 0xA0);
-        if (ok) {
-            std::fwrite(p, 1, size_t(len), stdout);
-            p += len;
-        } else {
-            std::printf("\\x%02X", *p++);
+    for (std::size_t left = std::strlen(s); left > 0;) {
+        char32_t c = 0;
+        const int len = utf8_decode(p, left, &c);
+        if (len == 0 || c < 0x20 || c == 0x7F) {
+            std::printf("\\x%02X", *p);
+            p += 1, left -= 1;
+            continue;
         }
+        if (c >= 0x80 && c < 0xA0) std::printf("\\x%02X\\x%02X", p[0], p[1]);
+        else if (is_invisible_format(c)) std::printf("\\u{%04X}", unsigned(c));
+        else std::fwrite(p, 1, std::size_t(len), stdout);
+        p += len, left -= std::size_t(len);
     }
 }
 
