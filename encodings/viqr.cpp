@@ -1,18 +1,19 @@
-// The VIQR reader: one token at a time from the file buffer, each token one output
-// byte, and the rewrite of the whole buffer into the display set, in place.
+// The VIQR reader: one token at a time from a text, each token one output byte,
+// and the rewrite of a whole text into the display set, in place.
 
 #include "encodings/viqr.h"
 
 #include "encodings/letters.h"
 #include "encodings/mnemonic.h"
-#include "encodings/viqr_fast.h"
-#include "viewer/loading.h"
 
 slong buf_index = 0;
 
 namespace {
+const uchar *text = nullptr;  // what the reader reads
+slong text_len = 0;           // bytes in text
+
 // The byte at buf_index, or -1 when the data ends there.
-int next_byte() { return buf_index < flen ? buf[buf_index] : -1; }
+int next_byte() { return buf_index < text_len ? text[buf_index] : -1; }
 
 bool is_d(int c) { return c == 'd' || c == 'D'; }
 
@@ -42,7 +43,7 @@ uchar finish_token(uchar b)
     if (b == '\\') {
         // A backslash as the very last byte has nothing to escape; it stands for
         // itself, so that no byte of the text is lost.
-        return buf_index < flen ? buf[buf_index++] : b;
+        return buf_index < text_len ? text[buf_index++] : b;
     }
     char mnemonic[4] = {static_cast<char>(b)};
     int n = next_byte();
@@ -67,11 +68,18 @@ uchar finish_token(uchar b)
 }
 }  // namespace
 
+void viqr_source(const uchar *p, slong n)
+{
+    text = p;
+    text_len = n;
+    buf_index = 0;
+}
+
 int get_token_vnt(uchar *c)
 {
-    if (buf_index >= flen)
+    if (buf_index >= text_len)
         return -1;
-    const uchar b = buf[buf_index++];
+    const uchar b = text[buf_index++];
     *c = finish_token(b);
     return 0;
 }
@@ -79,29 +87,14 @@ int get_token_vnt(uchar *c)
 // Every token takes at least one byte and gives exactly one, so the output never
 // overtakes the reader. Most of the text goes through block by block; the last
 // few bytes, where a block would read past the data, one token at a time.
-void convert_to_vietnet_with(viqr_blocks_pass blocks)
+slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks)
 {
-    if (buf == nullptr)
-        return;
     slong read = 0, written = 0;
-    blocks(buf, flen, &read, &written);
+    blocks(p, n, &read, &written);
+    viqr_source(p, n);
     buf_index = read;
     uchar c;
     while (get_token_vnt(&c) == 0)
-        buf[written++] = c;
-    flen = written;
-}
-
-void convert_to_vietnet() { convert_to_vietnet_with(convert_viqr_blocks); }
-
-void convert_to_vietnet_by_tokens()
-{
-    if (buf == nullptr)
-        return;
-    buf_index = 0;
-    slong written = 0;
-    uchar c;
-    while (get_token_vnt(&c) == 0)
-        buf[written++] = c;
-    flen = written;
+        p[written++] = c;
+    return written;
 }

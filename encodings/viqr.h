@@ -1,12 +1,17 @@
-// The VIQR reader: rewrites mnemonics in the file buffer, in place, into the
-// display set.
+// The VIQR reader: reads mnemonics from a text one token at a time, and rewrites
+// a text in place into the display set.
 #pragma once
 
+#include "encodings/viqr_fast.h"
 #include "platform/types.h"
 
-extern slong buf_index;  // next byte of the buffer the reader has not taken
+extern slong buf_index;  // next byte of the text the reader has not taken
 
-// 0 with one token's output byte stored at `c`, or -1 at the end of the data.
+// Sets the text that get_token_vnt reads, from its first byte.
+void viqr_source(const uchar *p, slong n);
+// 0 with one token's output byte stored at `c`, or -1 at the end of the text.
 int get_token_vnt(uchar *c);
-// Rewrites buf[0..flen) and sets flen to the new length.
-void convert_to_vietnet();
+
+// Rewrites p[0..n) in place and gives the new length, with `blocks` for the
+// bulk of the text. The reader is left at the end of the text.
+slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks = convert_viqr_blocks);

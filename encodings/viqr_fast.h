@@ -38,9 +38,5 @@ void convert_viqr_blocks_plain(uchar *p, slong n, slong *read, slong *write);
 void convert_viqr_blocks_ssse3(uchar *p, slong n, slong *read, slong *write);
 #endif
 
-// convert_to_vietnet with the given block-wise pass for the bulk of the text.
+// A block-wise pass of the rewrite: one of the three above.
 using viqr_blocks_pass = void (*)(uchar *p, slong n, slong *read, slong *write);
-void convert_to_vietnet_with(viqr_blocks_pass blocks);
-
-// The whole rewrite one get_token_vnt call after the other: the reference.
-void convert_to_vietnet_by_tokens();

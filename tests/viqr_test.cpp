@@ -177,7 +177,7 @@ TEST(ConvertToVietnet, NoFileHeldNothingDone)
 TEST(GetTokenVnt, OneTokenAtATimeThenEnd)
 {
     held_text held("a^'x");
-    buf_index = 0;
+    viqr_source(buf, flen);
     uchar c = 0;
     ASSERT_EQ(get_token_vnt(&c), 0);
     EXPECT_EQ(c, 0xC3);  // ấ

@@ -9,8 +9,6 @@
 
 #include <cstring>
 
-uchar *buf = nullptr;
-slong flen = 0;
 int load_error = 0;
 
 namespace {

@@ -1,12 +1,10 @@
 // The file buffer: the whole current file, read into one block.
 #pragma once
 
+#include "pager/text.h"
 #include "platform/types.h"
 
 constexpr unsigned read_chunk = 30720;  // bytes asked for by one read
-
-extern uchar *buf;    // the current file, or null while none is held
-extern slong flen;    // bytes held in buf
 
 // 0 loaded, 1 the open failed (load_error tells why), 2 no memory for it.
 int get_file(int current_file);
