@@ -3,7 +3,7 @@
 // beside a bare memrchr pass over the same bytes, which bounds any backward scan.
 // Files are made here in memory; nothing is read from disk.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/line_model.h"
 #include "pager/page.h"
 #include "platform/conio.h"

@@ -4,7 +4,7 @@
 // else on the screen changes, and the position returned is where the next line
 // starts (flen for the last line), as the forward step gives it.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/line_model.h"
 #include "pager/render.h"
 #include "platform/conio.h"

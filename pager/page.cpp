@@ -7,7 +7,7 @@
 #include "pager/line_model.h"
 #include "pager/render.h"
 #include "platform/conio.h"
-#include "viewer/loading.h"
+#include "pager/text.h"
 
 slong index1 = 0;  // start of the first line on screen
 slong index2 = 0;  // start of the line after the last one on screen, or flen

@@ -7,7 +7,6 @@
 #include "encodings/menu.h"
 #include "pager/line_model.h"
 #include "platform/conio.h"
-#include "viewer/loading.h"
 
 namespace {
 

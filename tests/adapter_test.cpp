@@ -5,6 +5,7 @@
 #include "ormis/font.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "instruments/video_log.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST_P(AdapterCalls, LoadThenRestore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, AdapterCalls, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<adapter_case> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<adapter_case> &param) { return param.param.name; });
 
 class Adapter : public testing::Test {
 protected:

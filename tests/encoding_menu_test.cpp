@@ -2,7 +2,7 @@
 // digit writes, the page drawn again in the chosen encoding, the keys that change
 // nothing, and the VIQR rewrite.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 
 #include "pager/page.h"
 #include "platform/conio.h"

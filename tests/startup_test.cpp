@@ -1,8 +1,10 @@
 // Start-up failures: one line on standard output, status 1, nothing drawn.
 
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "instruments/video_log.h"
 #include "platform/video.h"
 #include "run_process.h"
 #include "temp_dir.h"

@@ -1,7 +1,7 @@
 // Stepping through the file list with real files on disk: the ends, files that
 // cannot be read, entries that failed before, and a file that cannot be held.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/page.h"
 #include "platform/keycodes.h"
 #include "platform/keyboard.h"

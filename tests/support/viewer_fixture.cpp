@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/video.h"
