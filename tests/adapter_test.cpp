@@ -72,6 +72,8 @@ const adapter_case cases[] = {
     {"OtherDisplayCodeAndNoEga", {true, 0x04, false}, 0, {dcc, ega_info}, {dcc, ega_info}},
 };
 
+void PrintTo(const adapter_case &c, std::ostream *os) { *os << c.name; }
+
 class AdapterCalls : public testing::TestWithParam<adapter_case> {
 protected:
     void SetUp() override { headless_reset(); }
