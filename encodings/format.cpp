@@ -3,3 +3,5 @@
 #include "encodings/format.h"
 
 int cur_format = 2;
+
+void format_reset() { cur_format = 2; }

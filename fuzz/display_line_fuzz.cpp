@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     hold_bytes(bytes.data(), bytes.size());
     std::vector<ref_line> lines = ref_lines(bytes.data(), ulong(bytes.size()));
     for (int format = 0; format <= 9; ++format) draw_and_check(bytes, lines, format);
-    cur_format = 2;
+    format_reset();
     drop_bytes();
     return 0;
 }

@@ -241,10 +241,9 @@ void reset_program()
     console_reset();
     video_reset();
     set_end_handler(nullptr);
-    cur_format = 2;
-    txtcolor = 3;
-    index1 = index2 = 0;
-    num_line = 0;
+    format_reset();
+    colour_reset();
+    page_reset();
     current_file = 0;
     dialog_next = switch_next = false;
 }

@@ -13,6 +13,12 @@ slong index1 = 0;  // start of the first line on screen
 slong index2 = 0;  // start of the line after the last one on screen, or flen
 int num_line = 0;  // lines on screen, 1-23 (0 while no byte is held)
 
+void page_reset()
+{
+    index1 = index2 = 0;
+    num_line = 0;
+}
+
 namespace {
 
 // The whole screen and the viewing window, in screen coordinates.

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         headless_reset();
-        cur_format = 2;
+        format_reset();
         gotoxy(1, 1);
         cputs(title);
         gotoxy(1, 25);

@@ -10,6 +10,8 @@
 
 int txtcolor = 3;
 
+void colour_reset() { txtcolor = 3; }
+
 namespace {
 
 constexpr auto help_01 = display_string(u8"             ********** MỆNH LỆNH **********\r\n");

@@ -41,8 +41,8 @@ void ViewerTest::SetUp()
     files_reset();
     file_list_reset();
     loading_reset();
-    cur_format = 2;
-    txtcolor = 3;
+    format_reset();
+    colour_reset();
 }
 
 void ViewerTest::TearDown()
