@@ -407,6 +407,29 @@ bool follow_moves()
     return followed;
 }
 
+bool clear_blank_row_plainly(int y)
+{
+    int width = std::min(screen_cols, term_cols);
+    shown_cell want[screen_cols];
+    wanted_row(y, width, want);
+    for (int x = 0; x < width; ++x)
+        if (want[x].ch != U' ' || want[x].bg != 0) return false;
+    emit(caps.sgr0);
+    pen_fg = pen_bg = -1;
+    pen_bold = false;
+    move_to(0, y);
+    if (clear_eol && term_cols == width) {
+        emit(clear_eol);
+    } else {
+        // The very last cell stays unwritten where writing it would scroll.
+        bool last_row = y == term_rows - 1 && width == term_cols && caps.am && !caps.xenl;
+        out.append(size_t(width - (last_row ? 1 : 0)), ' ');
+    }
+    std::fill(shown(y), shown(y) + width, shown_cell{0, 0, 0, 0});  // no longer known
+    cur_x = -1;
+    return true;
+}
+
 namespace {
 
 // The strings drawing sends most, worked out from the terminal description
