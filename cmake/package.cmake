@@ -42,12 +42,11 @@ set(CPACK_PACKAGE_NAME tamrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tamrix developers <tamrix@users.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer and converter for Vietnamese text in legacy encodings")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "viewer and converter for Vietnamese text in legacy encodings
- Tamrix reads Vietnamese text written in the encodings that came before
- Unicode (VIQR, VISCII, TCVN3, VNI, VPS and others) and shows it as
- Vietnamese in any UTF-8 terminal or on the Linux console, whose font it
- loads itself. tamrix-convert turns such text into UTF-8 and back;
- tamrix-detect tells which encoding a file is in.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tamrix reads Vietnamese text written in the encodings that came before
+Unicode (VIQR, VISCII, TCVN3, VNI, VPS and others) and shows it as
+Vietnamese in any UTF-8 terminal or on the Linux console, whose font it
+loads itself. tamrix-convert turns such text into UTF-8 and back;
+tamrix-detect tells which encoding a file is in.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
