@@ -65,6 +65,58 @@ TEST_F(CommandLoop, CommandKeysReachTheirOperations)
     EXPECT_EQ(screen_bells(), 1);
 }
 
+// Row `y` without the blanks that end it.
+std::string row_trimmed(int y)
+{
+    std::string s = row_text(y);
+    return s.erase(s.find_last_not_of(' ') + 1);
+}
+
+// Each command key from one place in the middle of the list and of a long file, so
+// that what it does can be told from what every other key does: a swapped pair of
+// keys shows another key's effect.
+class CommandKeys : public ViewerTest {
+protected:
+    // A fresh viewer on three files, the keys that bring it to the middle one, two
+    // pages on (lines 47 to 69), and then `k`.
+    void start_in_the_middle(std::uint16_t k)
+    {
+        ViewerTest::TearDown();
+        ViewerTest::SetUp();
+        std::string text;
+        for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+        start({dir.write("a.txt", "This is a.txt.\n"), dir.write("b.txt", text), dir.write("c.txt", "This is c.txt.\n")});
+        headless_keys({key::ctrl_pgdn, key::pgdn, key::pgdn, k});
+    }
+};
+
+TEST_F(CommandKeys, EachKeyHasAnEffectOfItsOwn)
+{
+    struct effect { const char *name; std::uint16_t key; int status; int y; const char *row; };
+    const effect cases[] = {
+        {"F1", key::f1, 129, 3, "             ********** MỆNH LỆNH **********"},
+        {"F2", key::f2, 129, 6, "    Xin chọn một trong những dạng sau đây:"},
+        {"F3", key::f3, 129, 6, "    Xin chọn một trong những màu sau đây:"},
+        {"F10", key::f10, 0, 2, "line 47"},
+        {"Up", key::up, 129, 2, "line 46"},
+        {"Down", key::down, 129, 2, "line 48"},
+        {"PgUp", key::pgup, 129, 2, "line 24"},
+        {"PgDn", key::pgdn, 129, 2, "line 70"},
+        {"Home", key::home, 129, 2, "line 1"},
+        {"End", key::end, 129, 2, "line 78"},
+        {"Ctrl-PgUp", key::ctrl_pgup, 129, 2, "This is a.txt."},
+        {"Ctrl-PgDn", key::ctrl_pgdn, 129, 2, "This is c.txt."},
+    };
+    for (const effect &c : cases) {
+        SCOPED_TRACE(c.name);
+        start_in_the_middle(c.key);
+        // Every key but F10 leaves the loop waiting for another, until the keys run out.
+        EXPECT_EQ(until_exit([] { int cur = 0; command_loop(&cur); }), c.status);
+        EXPECT_EQ(row_trimmed(c.y), c.row) << screen_text();
+        EXPECT_EQ(screen_bells(), 0);
+    }
+}
+
 TEST_F(CommandLoop, ATerminalThatWentAwayEndsLikeF10WithTheHangUpStatus)
 {
     EXPECT_EQ(run(), 129);

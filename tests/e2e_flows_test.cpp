@@ -179,11 +179,13 @@ class Flow : public ::testing::Test {
 protected:
     temp_dir dir;
 
-    // Starts the viewer and waits for its frame.
+    // Starts the viewer and waits for its frame. The key bar is drawn last, and its
+    // last cell, in the bar's colour, ends what the viewer writes at start-up.
     std::unique_ptr<vterm_session> start(const std::vector<std::string> &args, const session_options &options = {})
     {
         auto s = std::make_unique<vterm_session>(args, options);
-        EXPECT_TRUE(s->wait_until([&] { return s->row(25) == key_row; })) << s->screen_text();
+        EXPECT_TRUE(s->wait_for([&] { return s->row(25) == key_row && s->cell(width, 25).bg == ansi_of_bios_colour(3); },
+                                "the key bar"));
         return s;
     }
 
@@ -200,7 +202,7 @@ protected:
                 if (s.row(y) != want(y)) return false;
             return true;
         };
-        if (s.wait_until(shown, 2000)) return;
+        if (s.wait_until(shown, screen_deadline_ms)) return;
         std::string report;
         for (int y = 2; y <= 24; ++y) {
             if (s.row(y) == want(y)) continue;
@@ -210,11 +212,23 @@ protected:
         ADD_FAILURE() << "the page from display line " << first + 1 << " differs:\n" << report;
     }
 
-    // Checks the page after a key that must change nothing: nothing more comes.
+    // Checks the page after a key that must change nothing. A line move there and
+    // back comes after anything the key wrote, and moves the rows on screen without
+    // drawing them again, so what the key left is still seen in the page after it.
     static void expect_page_kept(vterm_session &s, const std::vector<std::string> &rows, size_t first)
     {
-        s.settle(100);
+        const bool at_start = first == 0;
+        s.send(at_start ? down : up);
+        expect_page(s, rows, at_start ? first + 1 : first - 1);
+        s.send(at_start ? up : down);
         expect_page(s, rows, first);
+    }
+
+    // Waits for the encoding menu's last line.
+    static void wait_for_encoding_menu(vterm_session &s)
+    {
+        ASSERT_TRUE(s.wait_for([&] { return s.row(17).find("[9] Viet-Toan") != std::string::npos; },
+                               "the encoding menu"));
     }
 
     // Rows top..bottom in BIOS colours fg on bg; a blank's foreground does not show.
@@ -255,8 +269,8 @@ TEST_F(Flow, F2FourReadsTheVniSampleAsTheSource)
 {
     auto s = start({samples + "4-vni.txt"});
     s->send(f2);
-    ASSERT_TRUE(s->wait_until([&] { return s->row(17).find("[9] Viet-Toan") != std::string::npos; }))
-        << s->screen_text();
+    wait_for_encoding_menu(*s);
+    if (HasFatalFailure()) return;
     const char *const menu[] = {
         "    Xin chọn một trong những dạng sau đây:", "",
         "         [0] VIQR/Viet-net", "         [1] VISCII", "         [2] ORMIS/ZELWin",
@@ -273,8 +287,12 @@ TEST_F(Flow, F2FourReadsTheVniSampleAsTheSource)
     expect_bars(*s, "4-vni.txt", "VNI         ");
 
     // Another key than a digit leaves the encoding as it was.
-    s->send(pgdn + f2 + "x");
-    s->settle(100);
+    // The page after PgDn looks like the one after the menu: each is awaited.
+    s->send(pgdn);
+    expect_page(*s, source_rows(), page_rows);
+    s->send(f2);
+    wait_for_encoding_menu(*s);
+    s->send("x");
     expect_page(*s, source_rows(), page_rows);
     expect_bars(*s, "4-vni.txt", "VNI         ");
 }
@@ -283,7 +301,8 @@ TEST_F(Flow, F2ZeroRewritesTheViqrSampleAndShowsItFromItsStart)
 {
     auto s = start({samples + "0-viqr.txt"});
     s->send(pgdn);
-    s->settle(100);
+    // The mnemonics as they are, one page on, before the rewrite.
+    expect_page(*s, display_rows(as_display_set(read_all(samples + "0-viqr.txt"))), page_rows);
     s->send(f2 + "0");
     expect_page(*s, source_rows(), 0);
     expect_bars(*s, "0-viqr.txt");
@@ -377,8 +396,14 @@ TEST_F(Flow, F3FourDrawsThePageInRed)
     auto s = start({samples + "2-ormis.txt"});
     expect_page(*s, source_rows(), 0);
     s->send(f3);
-    ASSERT_TRUE(s->wait_until([&] { return s->row(14).find("[7]") != std::string::npos; })) << s->screen_text();
-    s->settle(50);
+    // The swatches are the last of the menu.
+    auto menu_drawn = [&] {
+        for (int y = 8; y <= 14; ++y)
+            for (int x = 14; x < 24; ++x)
+                if (s->cell(x, y).bg != ansi_of_bios_colour(y - 7)) return false;
+        return s->row(14).find("[7]") != std::string::npos;
+    };
+    ASSERT_TRUE(s->wait_for(menu_drawn, "the colour menu"));
     EXPECT_EQ(s->row(6), padded(U"    Xin chọn một trong những màu sau đây:"));
     for (int i = 1; i <= 7; ++i) {
         const int y = 7 + i;
@@ -390,8 +415,12 @@ TEST_F(Flow, F3FourDrawsThePageInRed)
     s->send("4");
     expect_page(*s, source_rows(), 0);
     // A line drawn later keeps the colour too, and so does a menu left by another key.
-    s->send(down + f3 + "x");
-    s->settle(100);
+    // The page after Down looks like the one after the menu: each is awaited.
+    s->send(down);
+    expect_page(*s, source_rows(), 1);
+    s->send(f3);
+    ASSERT_TRUE(s->wait_for(menu_drawn, "the colour menu again"));
+    s->send("x");
     expect_page(*s, source_rows(), 1);
     expect_colours(*s, 2, 24, 4, 0);
     expect_bars(*s, "2-ormis.txt");
@@ -444,7 +473,11 @@ TEST_F(Flow, EscapeSequencesInAFileShowAsGlyphs)
     };
     auto s = start({dir.write("bad.txt", hostile)});
     expect_page(*s, rows, 0);
-    s->settle(100);
+    // Nothing more comes of the text: the help and the page drawn again after it
+    // come after anything the viewer could still write.
+    s->send(f1);
+    ASSERT_TRUE(s->wait_for_row(3, padded(U"             ********** MỆNH LỆNH **********")));
+    s->send("x");
     expect_page(*s, rows, 0);
     expect_bars(*s, "bad.txt");
     EXPECT_EQ(s->title(), "");
@@ -481,8 +514,8 @@ TEST_F(Flow, ControlCharactersInFileNamesShowAsQuestionMarks)
     std::filesystem::remove(dir / gone_name);
     s->send(ctrl_pgdn);
     const std::string message = " **** Không đọc được hồ sơ ?]2;gone? ****";
-    ASSERT_TRUE(s->wait_until([&] { return s->row(25).rfind(message, 0) == 0; })) << s->screen_text();
-    s->settle(50);
+    ASSERT_TRUE(s->wait_for([&] { return s->row(25) == fixed(message, 46) + key_row.substr(46) && s->bells() == 1; },
+                            "the message and its beep"));
     EXPECT_EQ(s->row(25), fixed(message, 46) + key_row.substr(46));
     EXPECT_EQ(s->bells(), 1);
     s->send(" ");

@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::string f10 = "\x1b[21~", down = "\x1b[B", pgdn = "\x1b[6~";
+const std::string f10 = "\x1b[21~", up = "\x1b[A", down = "\x1b[B", pgdn = "\x1b[6~";
 
 // A text of numbered lines of 61 characters, all ASCII so that every encoding
 // shows it the same, and no two alike past the number.
@@ -61,10 +61,32 @@ protected:
     {
         if (args.empty()) args = {file};
         auto s = std::make_unique<vterm_session>(args, options);
-        bool drawn = s->wait_until([&] { return s->row(25).find("F10-Ra") != std::string::npos; });
-        s->settle();
-        EXPECT_TRUE(drawn) << s->screen_text();
+        EXPECT_TRUE(s->wait_for([&] { return frame_drawn(*s); }, "the key bar"));
         return s;
+    }
+
+    // The key bar is drawn last, and its last cell ends a whole repaint: in the bar's
+    // colour, or in reverse video where the terminal has no colours.
+    static bool frame_drawn(const vterm_session &s)
+    {
+        const term_cell last = s.cell(80, 25);
+        return s.row(25).rfind(key_row, 0) == 0 && (last.bg == ansi_of_bios_colour(3) || last.reverse);
+    }
+
+    // Rows 1-24 as expect_first_page wants them.
+    static bool first_page_shown(const vterm_session &s)
+    {
+        if (s.row(1).rfind(title_row("lines.txt"), 0) != 0) return false;
+        for (int y = 2; y <= 24; ++y)
+            if (s.row(y).substr(0, 80) != padded(line_of(y - 1), 80)) return false;
+        return true;
+    }
+
+    // Rows 2 and 24 after line downs: the page from `first` on.
+    static bool page_from(const vterm_session &s, int first)
+    {
+        return s.row(2).substr(0, 80) == padded(line_of(first), 80) &&
+               s.row(24).substr(0, 80) == padded(line_of(first + 22), 80);
     }
 
     // The first page as the viewer draws it on the file.
@@ -165,7 +187,8 @@ TEST_F(Terminal, SuspendHandsTheTerminalBackAndContinueRedrawsEverything)
     auto s = start();
     s->send("\x1a");
     ASSERT_TRUE(s->wait_until([&] { return s->process_state() == 'T'; }));
-    s->settle();
+    // It wrote everything before it stopped; showing the cursor comes last.
+    s->wait_until([&] { return s->cursor_visible(); });
     termios t = s->modes();
     EXPECT_TRUE(t.c_lflag & ECHO);
     EXPECT_TRUE(t.c_lflag & ICANON);
@@ -173,8 +196,8 @@ TEST_F(Terminal, SuspendHandsTheTerminalBackAndContinueRedrawsEverything)
 
     s->scribble("\x1b[H\x1b[2Jthe shell drew here");
     s->kill_with(SIGCONT);
-    ASSERT_TRUE(s->wait_until([&] { return s->row(25) == key_row; }));
-    s->settle();
+    ASSERT_TRUE(s->wait_for([&] { return frame_drawn(*s) && first_page_shown(*s) && !s->cursor_visible(); },
+                            "the whole screen drawn again"));
     expect_first_page(*s);
     EXPECT_FALSE(s->cursor_visible());
     s->send(f10);
@@ -185,27 +208,33 @@ TEST_F(Terminal, SuspendHandsTheTerminalBackAndContinueRedrawsEverything)
 TEST_F(Terminal, ResizesKeepTheScreenAtTheTopLeft)
 {
     auto s = start();
+    // The emulator's screen is wiped before each resize, so that only the viewer's
+    // repaint can show what is awaited.
+    s->scribble("\x1b[H\x1b[2J");
     s->resize(100, 30);
-    s->settle(300);
+    ASSERT_TRUE(s->wait_for([&] { return first_page_shown(*s) && frame_drawn(*s); }, "the repaint at 100 x 30"));
     expect_first_page(*s);
     EXPECT_EQ(s->row(25).substr(0, key_row.size()), key_row);
     EXPECT_EQ(s->row(1).substr(title_row("lines.txt").size()), std::string(20, ' '));
     EXPECT_EQ(s->row(30), std::string(100, ' '));
 
+    s->scribble("\x1b[H\x1b[2J");
     s->resize(70, 20);
-    s->settle(300);
+    ASSERT_TRUE(s->wait_for([&] { return s->row(2) == line_of(1).substr(0, 61) + std::string(9, ' ') &&
+                                         s->row(20) == line_of(19).substr(0, 61) + std::string(9, ' '); },
+                            "the repaint at 70 x 20"));
     EXPECT_FALSE(s->exited());
     EXPECT_EQ(s->row(2), line_of(1).substr(0, 61) + std::string(9, ' '));
     EXPECT_EQ(s->row(20), line_of(19).substr(0, 61) + std::string(9, ' '));
 
     s->scribble("\x1b[H\x1b[2J");
     s->resize(80, 25);
-    s->settle(300);
+    ASSERT_TRUE(s->wait_for([&] { return first_page_shown(*s) && frame_drawn(*s); }, "the repaint at 80 x 25"));
     expect_first_page(*s);
     EXPECT_EQ(s->row(25), key_row);
 
     s->send(down);
-    s->settle();
+    ASSERT_TRUE(s->wait_for([&] { return page_from(*s, 2); }, "the page from line 2"));
     EXPECT_EQ(s->row(2), padded(line_of(2), 80));
     EXPECT_EQ(s->row(24), padded(line_of(24), 80));
 }
@@ -266,7 +295,9 @@ TEST_F(Terminal, EscAndADigitStandForFunctionKeys)
         SCOPED_TRACE(pause.empty() ? "typed together" : "Esc, a pause, then 0");
         auto s = start();
         s->send("\x1b");
-        if (!pause.empty()) s->settle(400);
+        // A pause, not a wait for output: the Esc is taken alone, and the digit
+        // still comes within the second that makes the two one key.
+        if (!pause.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(400));
         s->send("0");
         ASSERT_TRUE(s->wait_exit());
         EXPECT_EQ(s->exit_code(), 0);
@@ -284,8 +315,7 @@ TEST_F(Terminal, AltPageKeysStepThroughTheFiles)
             << s->screen_text();
         EXPECT_EQ(s->row(1), title_row("other.txt"));
         s->send("\x1b[5;3~");
-        ASSERT_TRUE(s->wait_until([&] { return s->row(1) == title_row("lines.txt"); }));
-        s->settle();
+        ASSERT_TRUE(s->wait_for([&] { return first_page_shown(*s); }, "the first file's first page"));
         expect_first_page(*s);
     }
 }
@@ -295,7 +325,11 @@ TEST_F(Terminal, ABeepReachesTheTerminal)
     auto s = start();
     s->send("\x1b[5;5~");  // Ctrl-PgUp on the first file of the list
     ASSERT_TRUE(s->wait_until([&] { return s->bells() == 1; }));
-    s->settle();
+    // No second beep: a line down and back up come after anything the key wrote.
+    s->send(down);
+    ASSERT_TRUE(s->wait_for([&] { return page_from(*s, 2); }, "the page from line 2"));
+    s->send(up);
+    ASSERT_TRUE(s->wait_for([&] { return first_page_shown(*s); }, "the first page again"));
     EXPECT_EQ(s->bells(), 1);
     expect_first_page(*s);
 }
@@ -308,7 +342,8 @@ TEST_F(Terminal, ALineDownCostsAboutOneLineOfOutput)
     for (int i = 0; i < 3; ++i) {
         size_t before = s->output().size();
         s->send(down);
-        s->settle();
+        // The new last row is the last thing a line down writes.
+        ASSERT_TRUE(s->wait_for([&] { return page_from(*s, i + 2); }, "the page one line further"));
         costs.push_back(s->output().size() - before);
     }
     for (size_t c : costs) EXPECT_LE(c, 100u);  // a line of 61 characters
@@ -317,7 +352,8 @@ TEST_F(Terminal, ALineDownCostsAboutOneLineOfOutput)
 
     size_t before = s->output().size();
     s->send(pgdn);
-    s->settle();
+    // Rows are drawn from the top: row 24 comes last.
+    ASSERT_TRUE(s->wait_for([&] { return page_from(*s, 27); }, "the next page"));
     size_t page = s->output().size() - before;
     EXPECT_LE(page, first * 23 / 25);  // no more than a repaint of the 23 rows
     EXPECT_EQ(s->row(2), padded(line_of(27), 80));
@@ -345,7 +381,12 @@ TEST_F(Terminal, BlanksEndingARowAreErasedOnlyWhereTheTerminalKeepsTheirColour)
         auto s = start(options, {varied});
         size_t before = s->output().size();
         s->send(pgdn);
-        s->settle();
+        // Rows are drawn from the top: row 24 comes last.
+        ASSERT_TRUE(s->wait_for([&] {
+            for (int y = 2; y <= 24; ++y)
+                if (s->row(y).substr(0, 80) != padded(varied_line(y + 22), 80)) return false;
+            return true;
+        }, "the next page"));
         std::string sent = s->output().substr(before);
         EXPECT_EQ(sent.find("\x1b[K") != std::string::npos, c.erased);
         for (int y = 2; y <= 24; ++y) EXPECT_EQ(s->row(y).substr(0, 80), padded(varied_line(y + 22), 80)) << y;
@@ -381,7 +422,7 @@ TEST_F(Terminal, CommonTerminalTypesShowTheSameScreen)
         expect_first_page(*s);
         EXPECT_EQ(s->row(25), key_row);
         s->send(down);
-        s->settle();
+        ASSERT_TRUE(s->wait_for([&] { return page_from(*s, 2); }, "the page from line 2"));
         EXPECT_EQ(s->row(2), padded(line_of(2), 80));
         EXPECT_EQ(s->row(24), padded(line_of(24), 80));
         s->send("\x1b" "0");

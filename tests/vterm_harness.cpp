@@ -202,6 +202,37 @@ bool vterm_session::wait_until(const std::function<bool()> &condition, int max_m
     return true;
 }
 
+::testing::AssertionResult vterm_session::wait_for(const std::function<bool()> &condition,
+                                                  const std::string &what, int max_ms)
+{
+    if (wait_until(condition, max_ms)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << max_ms << " ms for " << what
+                                         << (exited_ ? " (the viewer has ended)" : "") << "; the screen:\n"
+                                         << screen_text();
+}
+
+::testing::AssertionResult vterm_session::wait_for_row(int y, const std::string &text, int max_ms)
+{
+    return wait_for_rows(y, {text}, max_ms);
+}
+
+::testing::AssertionResult vterm_session::wait_for_rows(int top, const std::vector<std::string> &rows, int max_ms)
+{
+    auto shown = [&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (row(top + int(i)) != rows[i]) return false;
+        return true;
+    };
+    if (wait_until(shown, max_ms)) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "waited " << max_ms << " ms for rows " << top << " to " << top + int(rows.size()) - 1 << ":\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int y = top + int(i);
+        if (row(y) != rows[i]) failure << "row " << y << "\n  want " << rows[i] << "|\n  got  " << row(y) << "|\n";
+    }
+    return failure << "the screen:\n" << screen_text();
+}
+
 bool vterm_session::wait_exit(int max_ms)
 {
     auto start = clock_type::now();
@@ -248,7 +279,8 @@ term_cell vterm_session::cell(int x, int y) const
     VTermScreenCell c{};
     VTermPos pos{y - 1, x - 1};
     vterm_screen_get_cell(screen_, pos, &c);
-    term_cell out{"", palette_number(c.fg, true), palette_number(c.bg, false), bool(c.attrs.bold)};
+    term_cell out{"", palette_number(c.fg, true), palette_number(c.bg, false), bool(c.attrs.bold),
+                  bool(c.attrs.reverse)};
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(out.ch, c.chars[i]);
     if (out.ch.empty()) out.ch = " ";
     return out;

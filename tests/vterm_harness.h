@@ -3,6 +3,8 @@
 // the window title and the exit status are read back as a user would see them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +21,12 @@ struct term_cell {
     std::string ch;  // UTF-8; " " for an empty cell
     int fg, bg;
     bool bold;
+    bool reverse;
 };
+
+// How long a test waits for a screen it expects before it gives up. Only a fault
+// makes a test wait this long, so it is generous for a loaded machine.
+constexpr int screen_deadline_ms = 5000;
 
 // The terminal palette number of a BIOS colour (0-15).
 int ansi_of_bios_colour(int bios);
@@ -43,9 +50,21 @@ public:
 
     void send(const std::string &bytes);
     // Reads what the viewer writes until nothing comes for quiet_ms (or max_ms).
+    // Only for what cannot be awaited: on a loaded machine the viewer can be quiet
+    // for longer than quiet_ms in the middle of its work.
     void settle(int quiet_ms = 150, int max_ms = 5000);
     // Reads output until the condition holds; false after max_ms.
     bool wait_until(const std::function<bool()> &condition, int max_ms = 5000);
+    // The same for use in ASSERT_TRUE: after max_ms the failure names `what` and
+    // shows the screen.
+    ::testing::AssertionResult wait_for(const std::function<bool()> &condition, const std::string &what,
+                                        int max_ms = screen_deadline_ms);
+    // Reads output until row y shows `text`, the whole row.
+    ::testing::AssertionResult wait_for_row(int y, const std::string &text, int max_ms = screen_deadline_ms);
+    // Reads output until the rows from `top` down show `rows`; the failure names
+    // each row that differs.
+    ::testing::AssertionResult wait_for_rows(int top, const std::vector<std::string> &rows,
+                                             int max_ms = screen_deadline_ms);
     // Reads output until the viewer has ended; false when it still runs after max_ms.
     bool wait_exit(int max_ms = 5000);
 
