@@ -352,6 +352,8 @@ bool host_key_waiting()
 
 void host_bell() { bell_due = true; }
 
+void terminal_catch_signals() { install_signals(); }
+
 void host_exit(int status)
 {
     host_font_restore();

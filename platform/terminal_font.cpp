@@ -158,7 +158,9 @@ bool host_font_load(const BYTE *glyphs, int count, int height, const glyph_char 
 {
     if (ours_in || count > max_glyphs || height > max_side) return false;
     lay_out_ours(glyphs, count, height, map, map_size);
-    if (!save_console() || !put_ours()) return false;
+    if (!save_console()) return false;
+    terminal_catch_signals();
+    if (!put_ours()) return false;
     catch_crashes();
     return true;
 }

@@ -4,3 +4,8 @@
 
 void console_font_stop();
 void console_font_continue();
+
+// In terminal.cpp: the handlers for the interrupt, terminate, hang-up and stop
+// signals, set before the font goes in, so that none of them ends the process
+// with the program's font still in the console.
+void terminal_catch_signals();
