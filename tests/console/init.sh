@@ -16,10 +16,11 @@ viewer="/bin/tamrix /samples/4-vni.txt"
 # The console's font, or that of FILE, compared with FILE: "same" or "differs".
 same_as() { $probe dump "$1" /tmp/now >/dev/null && cmp -s /tmp/now "$2" && echo same || echo differs; }
 state() { cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null; }
-# Until process $1 is in state $2, up to five seconds.
+# Until process $1 is in state $2, up to 30 seconds (the host may take its time
+# over the screendumps before it types).
 wait_state() {
     n=0
-    while [ "$(state "$1")" != "$2" ] && [ $n -lt 250 ]; do usleep 20000; n=$((n + 1)); done
+    while [ "$(state "$1")" != "$2" ] && [ $n -lt 1500 ]; do usleep 20000; n=$((n + 1)); done
     [ "$(state "$1")" = "$2" ]
 }
 loaded() { $probe wait /dev/tty1 other /tmp/before 10 && echo loaded || echo "not loaded"; }

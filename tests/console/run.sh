@@ -12,6 +12,8 @@ tamrix=$(abs "$1") vga_cells=$(abs "$2") probe=$(abs "$3") src=$(abs "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 started=$(date +%s.%N)
 
+now() { date +%s.%N; }
+since() { echo "$1 $(now)" | awk '{printf "%.1f", $2 - $1}'; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 qemu=$(command -v qemu-system-x86_64) || skip "qemu-system-x86_64 is not installed (Debian package qemu-system-x86)"
 kernel=$(ls /boot/vmlinuz-* 2>/dev/null | sort -V | tail -n 1)
@@ -54,6 +56,8 @@ chmod 755 "$root/init"
 
 # ---- The machine ---------------------------------------------------------------
 
+echo "initramfs made in $(since "$started") s"
+booting=$(now)
 serial=$work/serial.log
 mkfifo "$work/monitor"
 # KVM needs the processor's virtualisation (vmx or svm) besides /dev/kvm; some
@@ -62,7 +66,7 @@ accel=tcg
 [ -r /dev/kvm ] && [ -w /dev/kvm ] && grep -qw -e vmx -e svm /proc/cpuinfo && accel="kvm -cpu host"
 # shellcheck disable=SC2086
 ("$qemu" -accel $accel -m 512 -no-reboot -display none -vga std -net none \
-    -kernel "$kernel" -initrd "$work/initrd" -append "console=ttyS0 panic=-1" \
+    -kernel "$kernel" -initrd "$work/initrd" -append "console=ttyS0 loglevel=4 panic=-1" \
     -serial "file:$serial" -monitor stdio -pidfile "$work/qemu.pid" \
     <"$work/monitor" >"$work/monitor.log" 2>&1
  echo $? >"$work/qemu.status") &
@@ -76,8 +80,6 @@ monitor() { echo "$*" >&3; }
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-now() { date +%s.%N; }
-since() { echo "$1 $(now)" | awk '{printf "%.1f", $2 - $1}'; }
 
 # The value of the line "@@ WORD value" on the serial line, waited for up to $2 s.
 await() {
@@ -111,17 +113,16 @@ shot() {
     done
     return 1
 }
-# Until the console shows what the viewer's screen holds after the keys $2; the
-# last comparison is kept in $work/cells.
+# Until the console shows what the viewer's screen holds after the keys $2, up
+# to 15 s; the last comparison is kept in $work/cells.
 screen_is() {
-    n=0
-    while [ $n -lt 40 ]; do
+    deadline=$(($(date +%s) + 15))
+    while [ "$(date +%s)" -lt $deadline ]; do
         if shot && (cd "$src" && "$vga_cells" "$work/shot.ppm" "$2" samples/4-vni.txt) >"$work/cells" 2>&1; then
             echo "ok: $1: $(tail -n 1 "$work/cells")"
             return 0
         fi
-        sleep 0.25
-        n=$((n + 1))
+        sleep 0.2
     done
     fail "$1: the console does not show the viewer's screen"
     cat "$work/cells"
@@ -134,7 +135,7 @@ screen_is() {
 
 before=$(await BEFORE 60) || exit 1
 echo "console font before: $before"
-echo "booted in $(since "$started") s (accelerator: $(echo "$accel" | cut -d' ' -f1))"
+echo "booted in $(since "$booting") s (accelerator: $(echo "$accel" | cut -d' ' -f1))"
 
 echo "ok: viewer started: $(await KEYS-READY 40)"
 screen_is "first page" ""
