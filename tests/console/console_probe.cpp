@@ -2,6 +2,8 @@
 //   console-probe dump TTY FILE             the console's font and Unicode map into FILE
 //   console-probe wait TTY same|other FILE S   until the console's font and map are
 //                                           (or are no longer) FILE's; status 1 after S seconds
+//   console-probe height TTY N              the console's glyphs cut to N lines (a
+//                                           14-line font makes the VGA's cells 14 high)
 //   console-probe run TTY PROGRAM ARG...    PROGRAM in a new session with TTY as its
 //                                           controlling terminal and standard streams
 //   console-probe run-as UID TTY PROGRAM ARG...  the same as user UID, TTY not made
@@ -87,6 +89,20 @@ int wait_for(const char *tty, bool same, const char *path, double seconds)
     return 1;
 }
 
+int cut_height(const char *tty, unsigned height)
+{
+    int fd = open(tty, O_RDWR | O_NOCTTY);
+    static unsigned char font[512 * 32 * 4];
+    console_font_op op{};
+    op.op = KD_FONT_OP_GET, op.width = 32, op.height = 32, op.charcount = 512, op.data = font;
+    bool ok = fd >= 0 && ioctl(fd, KDFONTOP, &op) == 0;
+    op.op = KD_FONT_OP_SET, op.height = height;
+    ok = ok && ioctl(fd, KDFONTOP, &op) == 0;
+    if (fd >= 0) close(fd);
+    if (!ok) std::fprintf(stderr, "console-probe: %s: cannot set the font's height\n", tty);
+    return ok ? 0 : 1;
+}
+
 [[noreturn]] void run(const char *tty, bool own, char **argv)
 {
     setsid();
@@ -109,6 +125,7 @@ int main(int argc, char **argv)
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "dump" && argc == 4) return dump(argv[2], argv[3]);
     if (cmd == "wait" && argc == 6) return wait_for(argv[2], std::strcmp(argv[3], "same") == 0, argv[4], std::atof(argv[5]));
+    if (cmd == "height" && argc == 4) return cut_height(argv[2], unsigned(std::atoi(argv[3])));
     if (cmd == "run" && argc > 3) run(argv[2], true, argv + 3);
     if (cmd == "run-as" && argc > 4) {
         uid_t uid = uid_t(std::atoi(argv[2]));

@@ -1,5 +1,5 @@
 #!/bin/busybox sh
-# The virtual machine's first process: runs the viewer on the VGA console in four
+# The virtual machine's first process: runs the viewer on the VGA console in five
 # ways and reports on the serial line, one "@@ WORD ..." line per step. The host
 # (run.sh) reads those lines, types keys and takes screendumps when asked.
 /bin/busybox --install -s /bin
@@ -72,6 +72,17 @@ say USER-FONT "$(same_as /dev/tty2 /tmp/before2)" "$(same_as /dev/tty1 /tmp/befo
 kill -TERM $pid
 wait $pid
 say USER-EXIT $?
+
+# A console whose font is 14 lines high: the viewer's 14-line table, then F10
+# from the host.
+$probe height /dev/tty1 14
+$probe dump /dev/tty1 /tmp/before14 >/dev/null
+$probe run /dev/tty1 $viewer &
+pid=$!
+say EGA-READY "$($probe wait /dev/tty1 other /tmp/before14 10 && echo loaded || echo "not loaded")"
+wait $pid
+say EGA-EXIT $?
+say EGA-FONT "$(same_as /dev/tty1 /tmp/before14)"
 
 say DONE
 poweroff -f

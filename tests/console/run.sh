@@ -166,6 +166,12 @@ expect USER-DRAWN yes
 expect USER-FONT "same same"
 expect USER-EXIT 143
 
+expect EGA-READY loaded
+screen_is "14-line cells" ""
+monitor "sendkey f10"
+expect EGA-EXIT 0
+expect EGA-FONT same
+
 await DONE 40 >/dev/null
 n=0
 while running && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done

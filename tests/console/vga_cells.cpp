@@ -1,8 +1,10 @@
 // vga-cells SHOT.ppm "KEYS" FILE...: runs the viewer headless on the files with
-// the keys, then checks a VGA text-mode picture (a QEMU screendump, 80 x 25 cells
-// of 9 x 16 pixels) against the screen it left: in every cell, the 8 x 16 pixels
-// left of the gap column must be the cell's glyph from the 16-line table, drawn
-// in the cell's colours. Prints what differs; status 0 when nothing does.
+// the keys, then checks a VGA text-mode picture (a QEMU screendump: 80 columns of
+// cells 9 pixels wide and 16 or 14 lines high) against the screen it left. The
+// headless console has a font of the picture's cell height, so the viewer picks
+// its table as on the real console; in each of the 80 x 25 cells the 8 pixels
+// left of the gap column, every line, must be the cell's glyph from that table,
+// drawn in the cell's colours. Prints what differs; status 0 when nothing does.
 
 #include "key_names.h"
 
@@ -15,6 +17,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,8 +25,11 @@
 
 namespace {
 
-constexpr int cell_w = 9, cell_h = 16;  // the ninth column is the gap between glyphs
-constexpr int pic_w = screen_cols * cell_w, pic_h = screen_rows * cell_h;
+constexpr int cell_w = 9;  // the ninth column is the gap between glyphs
+constexpr int pic_w = screen_cols * cell_w;
+
+int cell_h = 16;             // lines per cell in the picture, 16 or 14
+const BYTE *glyphs = nullptr;  // the table the viewer gave the console
 
 struct rgb {
     unsigned char r, g, b;
@@ -67,7 +73,8 @@ std::string next_token(const std::string &s, size_t *at)
 
 unsigned char dac(char component) { return (unsigned char)component >> 2; }
 
-// A binary PPM of exactly the text mode's size, as rows of pixels in DAC levels.
+// A binary PPM of a text mode with 80 x 25 cells or more, as rows of pixels in
+// DAC levels; sets the cell height.
 bool read_ppm(const char *path, std::vector<rgb> *pixels)
 {
     std::ifstream f(path, std::ios::binary);
@@ -77,8 +84,11 @@ bool read_ppm(const char *path, std::vector<rgb> *pixels)
                 depth = next_token(s, &at);
     ++at;  // the one blank after the header
     if (magic != "P6" || depth != "255") return false;
-    if (w != std::to_string(pic_w) || h != std::to_string(pic_h)) {
-        std::fprintf(stderr, "vga-cells: %s: %sx%s pixels, not %dx%d\n", path, w.c_str(), h.c_str(), pic_w, pic_h);
+    int pic_h = std::atoi(h.c_str());
+    cell_h = pic_h % 16 == 0 ? 16 : pic_h % 14 == 0 ? 14 : 0;
+    if (w != std::to_string(pic_w) || !cell_h || pic_h / cell_h < screen_rows) {
+        std::fprintf(stderr, "vga-cells: %s: %sx%s pixels, not %d columns of 80 x 25 cells\n", path, w.c_str(),
+                     h.c_str(), pic_w);
         return false;
     }
     if (s.size() - at < size_t(pic_w * pic_h * 3)) return false;
@@ -107,7 +117,7 @@ std::string wanted_art(const cell &c)
 {
     std::string art;
     for (int line = 0; line < cell_h; ++line) {
-        BYTE bits = vgafont[c.code * cell_h + line];
+        BYTE bits = glyphs[c.code * cell_h + line];
         for (int col = 0; col < 8; ++col) art += bits & (0x80 >> col) ? '#' : '.';
         art += '\n';
     }
@@ -168,10 +178,11 @@ int main(int argc, char **argv)
     }
     std::vector<rgb> pic;
     if (!read_ppm(argv[1], &pic)) {
-        std::fprintf(stderr, "vga-cells: %s: not a %dx%d PPM picture\n", argv[1], pic_w, pic_h);
+        std::fprintf(stderr, "vga-cells: %s: not a PPM picture of a text mode\n", argv[1]);
         return 2;
     }
     headless_reset();
+    headless_set_console_font(cell_h, false);
     for (std::uint16_t w : words) headless_keys({w});
     std::vector<char *> args{argv[0]};
     args.insert(args.end(), argv + 3, argv + argc);
@@ -179,6 +190,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vga-cells: the viewer did not start on the files\n");
         return 2;
     }
+    glyphs = headless_console_font().glyphs;
+    if (glyphs != (cell_h == 16 ? vgafont : egafont)) {
+        std::fprintf(stderr, "vga-cells: the viewer did not give a console of %d-line cells its %d-line table\n",
+                     cell_h, cell_h);
+        return 1;
+    }
+    std::printf("%d-line glyphs: ", cell_h);
     int status = compare(pic);
     try {
         quit();
