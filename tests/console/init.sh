@@ -1,5 +1,5 @@
 #!/bin/busybox sh
-# The virtual machine's first process: runs the viewer on the VGA console in five
+# The virtual machine's first process: runs the viewer on the VGA console in seven
 # ways and reports on the serial line, one "@@ WORD ..." line per step. The host
 # (run.sh) reads those lines, types keys and takes screendumps when asked.
 /bin/busybox --install -s /bin
@@ -59,6 +59,31 @@ say CONT-FONT "$(same_as /dev/tty1 /tmp/ours)"
 wait $pid
 say CONT-EXIT $?
 say CONT-FONT-AFTER "$(same_as /dev/tty1 /tmp/before)"
+
+# A crash: the console's font back before the process dies.
+$probe run /dev/tty1 $viewer &
+pid=$!
+say CRASH-LOADED "$(loaded)"
+kill -SEGV $pid
+wait $pid
+say CRASH-EXIT $?
+say CRASH-FONT "$(same_as /dev/tty1 /tmp/before)"
+
+# A second viewer on the same console takes the first one's font for the
+# console's and gives that back; the first gives the console's own back.
+$probe run /dev/tty1 $viewer &
+first=$!
+$probe wait /dev/tty1 other /tmp/before 10
+$probe dump /dev/tty1 /tmp/ours >/dev/null
+/bin/tamrix /samples/4-vni.txt </dev/tty1 >/dev/tty1 2>&1 &
+second=$!
+sleep 1
+kill -TERM $second
+wait $second
+say SECOND-FONT "$(same_as /dev/tty1 /tmp/ours)"
+kill -TERM $first
+wait $first
+say FIRST-FONT "$(same_as /dev/tty1 /tmp/before)"
 
 # An ordinary user on a console that is not its controlling terminal.
 chmod 666 /dev/tty2

@@ -161,6 +161,13 @@ monitor "sendkey f10"
 expect CONT-EXIT 0
 expect CONT-FONT-AFTER same
 
+expect CRASH-LOADED loaded
+expect CRASH-EXIT 139
+expect CRASH-FONT same
+
+expect SECOND-FONT same
+expect FIRST-FONT same
+
 expect USER-RUNNING yes
 expect USER-DRAWN yes
 expect USER-FONT "same same"
