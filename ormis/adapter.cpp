@@ -5,6 +5,7 @@
 #include "ormis/font.h"
 
 #include "ormis/charset.h"
+#include "ormis/unimap.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 
@@ -50,9 +51,13 @@ int Load_Screen_Font()
         return 0;
     }
 
-    // A terminal shows the tables through these characters, not their bitmaps.
-    video_set_chars(vgafont, ormis_chars);
-    video_set_chars(egafont, ormis_chars);
+    // A terminal shows the tables through these characters, not their bitmaps; a
+    // console with a font of its own takes the glyphs and this map of them.
+    const std::vector<glyph_char> &map = ormis_unicode_map();
+    for (const BYTE *table : {vgafont, egafont}) {
+        video_set_chars(table, ormis_chars);
+        video_set_unicode_map(table, map.data(), int(map.size()));
+    }
 
     REGPACK reg{};
     reg.r_ax = 0x1110;

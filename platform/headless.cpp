@@ -11,16 +11,47 @@
 namespace {
 std::deque<std::uint16_t> script;
 bool usable = true, fits = true;
+headless_console console_font{};  // the simulated console's font
+int console_height = 0;           // lines per glyph of its own font, 0 for none
+bool console_refuses = false;     // loads fail as with EPERM
 }  // namespace
 
 void headless_keys(std::initializer_list<std::uint16_t> words) { script.insert(script.end(), words); }
 int headless_keys_left() { return int(script.size()); }
 void headless_set_terminal(bool u, bool f) { usable = u, fits = f; }
 
+void headless_set_console_font(int height, bool refuses)
+{
+    console_height = height, console_refuses = refuses;
+    console_font = {height, nullptr, 0, {}, 0, 0};
+}
+
+const headless_console &headless_console_font() { return console_font; }
+
+int host_font_height() { return console_height; }
+
+bool host_font_load(const BYTE *glyphs, int count, int height, const glyph_char *map, int map_size)
+{
+    if (console_height == 0 || console_refuses || height != console_height || console_font.glyphs) return false;
+    console_font.glyphs = glyphs, console_font.count = count;
+    console_font.map.assign(map, map + map_size);
+    ++console_font.loads;
+    return true;
+}
+
+void host_font_restore()
+{
+    if (!console_font.glyphs) return;
+    console_font.glyphs = nullptr, console_font.count = 0;
+    console_font.map.clear();
+    ++console_font.restores;
+}
+
 void headless_reset()
 {
     script.clear();
     usable = fits = true;
+    headless_set_console_font(0, false);
     set_end_handler(nullptr);
     console_reset();
     video_reset();

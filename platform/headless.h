@@ -2,8 +2,11 @@
 // throws instead of ending the process, so a test can look at what was left.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 struct program_exit {
     int status;
@@ -15,5 +18,16 @@ void headless_keys(std::initializer_list<std::uint16_t> words);
 int headless_keys_left();
 // What the adapter check sees: a usable terminal, and whether it is big enough.
 void headless_set_terminal(bool usable, bool fits);
+// A console with a loadable font of `height` lines per glyph (0, the default: the
+// terminal has none), which refuses loads when `refuses`; and what it holds.
+void headless_set_console_font(int height, bool refuses);
+struct headless_console {
+    int height;               // lines per glyph of the console's font now
+    const BYTE *glyphs;       // the program's glyphs while loaded, else null
+    int count;                // how many
+    std::vector<glyph_char> map;  // the map loaded with them
+    int loads, restores;      // how often each was done
+};
+const headless_console &headless_console_font();
 // The script emptied, a usable 80 x 25 terminal, console and video reset.
 void headless_reset();

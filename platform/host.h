@@ -3,6 +3,8 @@
 // viewer) and a headless one for tests (headless.cpp), with keys from a script.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 
 // Stdin and stdout are terminals and the terminal type can draw a full screen
@@ -24,3 +26,15 @@ void host_bell();
 // Hands the terminal back in its normal modes, the screen left as drawn, the
 // cursor at column 1 of the last row of the screen, and ends the process.
 [[noreturn]] void host_exit(int status);
+
+// A terminal that draws its characters from a loadable font (a Linux virtual
+// console): the lines per glyph of its font when that font is 8 pixels wide, 0 for
+// every other terminal, or none.
+int host_font_height();
+// Saves such a console's font and Unicode map, then loads `count` glyphs of 8 x
+// `height` (a byte per line) and `map`, so that each character of the map shows
+// as its glyph. False, the console as it was, where that cannot be done: no such
+// console, one whose font has another size, or the console refused (EPERM).
+bool host_font_load(const BYTE *glyphs, int count, int height, const glyph_char *map, int map_size);
+// Gives the console the font and map saved by host_font_load; nothing if none.
+void host_font_restore();

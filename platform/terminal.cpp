@@ -8,6 +8,7 @@
 #include "platform/keydecode.h"
 #include "platform/screen.h"
 #include "platform/terminal_draw.h"
+#include "platform/terminal_font.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -196,13 +197,15 @@ bool take_over()
     return true;
 }
 
-// Ctrl-Z: the terminal handed back, the process stopped; on return the terminal
-// taken again and everything drawn anew.
+// Ctrl-Z: the terminal handed back with its own font, the process stopped; on
+// return the terminal taken again, the program's font loaded, everything drawn anew.
 void suspend()
 {
     leave_modes();
+    console_font_stop();
     raise(SIGSTOP);
     continue_seen = 0;
+    console_font_continue();
     enter_modes();
 }
 
@@ -245,6 +248,7 @@ void handle_signals()
     }
     if (continue_seen) {  // stopped and continued from outside: our modes may be lost
         continue_seen = 0;
+        console_font_continue();
         enter_modes();
     }
     if (resize_seen) {
@@ -358,8 +362,11 @@ bool host_key_waiting()
 
 void host_bell() { bell_due = true; }
 
+void terminal_catch_signals() { install_signals(); }
+
 void host_exit(int status)
 {
+    host_font_restore();
     if (taken) {
         present(true);
         leave_modes();

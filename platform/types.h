@@ -13,3 +13,10 @@ using BYTE = unsigned char;           // one scan line of a glyph
 using tamrix_ulong = std::uint32_t;   // an unsigned buffer position
 #define ulong tamrix_ulong
 using slong = std::int32_t;           // a signed buffer position or length (`long` of old)
+
+// A character and the code of the glyph that draws it: one entry of a console's
+// Unicode map.
+struct glyph_char {
+    char32_t ch;
+    uchar code;
+};

@@ -29,17 +29,26 @@ bool model_set = false;
 bool model_by_test = false;  // a test chose the adapter; the host's size is not asked
 adapter_model model = no_adapter;
 
-struct face_entry { const BYTE *table; const char32_t *chars; };
+struct face_entry {
+    const BYTE *table;
+    const char32_t *chars;
+    const glyph_char *map;  // for a console that draws the table itself
+    int map_size;
+};
 face_entry faces[4];
 int num_faces = 0;
 const char32_t *loaded_chars = cp437.data();
 
 std::vector<const void *> segments;  // segment n names segments[n - 1]
 
+// A console whose own font has 14 lines per glyph answers as an EGA, so that it
+// is given the 14-line table; every other terminal as a VGA.
 const adapter_model &current_model()
 {
     if (!model_set) {
-        model = host_is_terminal() ? vga_adapter : no_adapter;
+        model = !host_is_terminal()         ? no_adapter
+                : host_font_height() == 14 ? ega_adapter
+                                           : vga_adapter;
         model_set = true;
     }
     return model;
@@ -50,11 +59,33 @@ void tell(const video_call &call)
     if (video_watch) video_watch(&call);
 }
 
-const char32_t *chars_for(const BYTE *table)
+face_entry *face_of(const BYTE *table)
 {
     for (int i = 0; i < num_faces; ++i)
-        if (faces[i].table == table) return faces[i].chars;
-    return cp437.data();
+        if (faces[i].table == table) return &faces[i];
+    return nullptr;
+}
+
+const char32_t *chars_for(const BYTE *table)
+{
+    const face_entry *f = face_of(table);
+    return f && f->chars ? f->chars : cp437.data();
+}
+
+face_entry *add_face(const BYTE *table)
+{
+    if (face_entry *f = face_of(table)) return f;
+    if (num_faces == 4) return nullptr;
+    faces[num_faces] = {table, nullptr, nullptr, 0};
+    return &faces[num_faces++];
+}
+
+// Where the terminal draws glyphs from a font of its own, the table goes there
+// too, with the characters it stands for; elsewhere this does nothing.
+void load_into_console(const BYTE *table, int count, int height)
+{
+    const face_entry *f = face_of(table);
+    if (f && f->map) host_font_load(table, count, height, f->map, f->map_size);
 }
 
 }  // namespace
@@ -72,6 +103,7 @@ int int86(int intno, REGS *in, REGS *out)
             r.h.bh = 0;     // colour
             r.h.bl = 3;     // 256 KiB
         } else if (r.h.ah == 0x11 && (r.h.al == 0x14 || r.h.al == 0x11)) {
+            host_font_restore();
             screen_set_face(face::rom);
         }
     }
@@ -87,6 +119,7 @@ void intr(int intno, REGPACK *preg)
     if (preg->r_ax == 0x1110) {
         table = static_cast<const BYTE *>(far_address(preg->r_es, preg->r_bp));
         loaded_chars = chars_for(table);
+        if (table) load_into_console(table, preg->r_cx, preg->r_bx >> 8);
         screen_set_face(face::loaded);
     }
     tell({preg->r_ax, preg->r_bx, preg->r_cx, preg->r_dx, table});
@@ -122,12 +155,12 @@ void video_reset()
 
 void video_set_chars(const BYTE *table, const char32_t *chars)
 {
-    for (int i = 0; i < num_faces; ++i)
-        if (faces[i].table == table) {
-            faces[i].chars = chars;
-            return;
-        }
-    if (num_faces < 4) faces[num_faces++] = {table, chars};
+    if (face_entry *f = add_face(table)) f->chars = chars;
+}
+
+void video_set_unicode_map(const BYTE *table, const glyph_char *map, int map_size)
+{
+    if (face_entry *f = add_face(table)) f->map = map, f->map_size = map_size;
 }
 
 const char32_t *video_face_chars(face f) { return f == face::rom ? cp437.data() : loaded_chars; }

@@ -14,10 +14,12 @@ struct adapter_model {
 };
 
 constexpr adapter_model vga_adapter{true, 0x08, true};
+constexpr adapter_model ega_adapter{false, 0x00, true};
 constexpr adapter_model no_adapter{false, 0x00, false};
 
 // Until a model is set, the adapter is the host's terminal: a VGA when the host
-// has a usable terminal, no adapter otherwise.
+// has a usable terminal (an EGA when it is a console whose own font has 14 lines
+// per glyph), no adapter otherwise.
 void video_set_model(const adapter_model &model);
 void video_reset();  // back to the host's adapter
 
@@ -34,6 +36,10 @@ extern void (*video_watch)(const video_call *call);
 // shown through the Unicode characters registered for it, one per code. Loading
 // it switches later writes to that face; loading a ROM font switches back.
 void video_set_chars(const BYTE *table, const char32_t *chars);
+// A console that draws glyphs from its own font (host_font_height) is given the
+// table itself when it is loaded, with this map from characters to its codes, and
+// its own font back when a ROM font is loaded. The map must outlive the program.
+void video_set_unicode_map(const BYTE *table, const glyph_char *map, int map_size);
 // The characters of the face in use for `f`: code page 437 for the ROM face.
 const char32_t *video_face_chars(face f);
 

@@ -34,3 +34,8 @@ int host_wait_key()
 }
 
 void host_exit(int status) { throw session_end{status}; }
+
+// A terminal, never a console with a font of its own.
+int host_font_height() { return 0; }
+bool host_font_load(const BYTE *, int, int, const glyph_char *, int) { return false; }
+void host_font_restore() {}

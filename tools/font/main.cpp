@@ -6,8 +6,8 @@
 #include "psf.h"
 #include "typography.h"
 
-#include "ormis/charset.h"
 #include "ormis/font.h"
+#include "ormis/unimap.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,18 +17,11 @@
 
 namespace {
 
-// Each code draws its character of the display set. The three blank cells also
-// stand for the other spaces, so that text using them is not shown as unknown:
-// 0x20 is the plain space, 0xA0 the no-break spaces, 0x00 the typographic ones.
+// Each glyph's entry lists the characters it draws, from the display set's map.
 std::vector<std::vector<char32_t>> unicode_entries()
 {
     std::vector<std::vector<char32_t>> entries(256);
-    for (int c = 1; c < 256; ++c) entries[size_t(c)] = {ormis_chars[c]};
-    for (char32_t u = 0x2000; u <= 0x200A; ++u)
-        if (u != 0x2007) entries[0x00].push_back(u);  // en quad to hair space
-    entries[0x00].push_back(0x205F);  // medium mathematical space
-    entries[0xA0].push_back(0x2007);  // figure space
-    entries[0xA0].push_back(0x202F);  // narrow no-break space
+    for (const glyph_char &g : ormis_unicode_map()) entries[g.code].push_back(g.ch);
     return entries;
 }
 

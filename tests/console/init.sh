@@ -1,0 +1,113 @@
+#!/bin/busybox sh
+# The virtual machine's first process: runs the viewer on the VGA console in seven
+# ways and reports on the serial line, one "@@ WORD ..." line per step. The host
+# (run.sh) reads those lines, types keys and takes screendumps when asked.
+/bin/busybox --install -s /bin
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+export PATH=/bin TERM=linux HOME=/tmp
+cd /tmp
+
+say() { echo "@@ $*"; }
+probe=/bin/console-probe
+viewer="/bin/tamrix /samples/4-vni.txt"
+
+# The console's font, or that of FILE, compared with FILE: "same" or "differs".
+same_as() { $probe dump "$1" /tmp/now >/dev/null && cmp -s /tmp/now "$2" && echo same || echo differs; }
+state() { cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null; }
+# Until process $1 is in state $2, up to 30 seconds (the host may take its time
+# over the screendumps before it types).
+wait_state() {
+    n=0
+    while [ "$(state "$1")" != "$2" ] && [ $n -lt 1500 ]; do usleep 20000; n=$((n + 1)); done
+    [ "$(state "$1")" = "$2" ]
+}
+loaded() { $probe wait /dev/tty1 other /tmp/before 10 && echo loaded || echo "not loaded"; }
+
+say BEFORE "$($probe dump /dev/tty1 /tmp/before)"
+
+# F2 4 from the host's keyboard, a screendump, then F10.
+$probe run /dev/tty1 $viewer &
+pid=$!
+say KEYS-READY "$(loaded)"
+wait $pid
+say KEYS-EXIT $?
+say KEYS-FONT "$(same_as /dev/tty1 /tmp/before)"
+
+# SIGTERM.
+$probe run /dev/tty1 $viewer &
+pid=$!
+say TERM-LOADED "$(loaded)"
+kill -TERM $pid
+wait $pid
+say TERM-EXIT $?
+say TERM-FONT "$(same_as /dev/tty1 /tmp/before)"
+
+# Ctrl-Z from the host's keyboard: the console's own font while stopped, the
+# viewer's again once continued.
+$probe run /dev/tty1 $viewer &
+pid=$!
+$probe wait /dev/tty1 other /tmp/before 10
+$probe dump /dev/tty1 /tmp/ours >/dev/null
+say STOP-READY loaded
+wait_state $pid T && say STOP-STOPPED yes || say STOP-STOPPED no
+say STOP-FONT "$(same_as /dev/tty1 /tmp/before)"
+kill -CONT $pid
+$probe wait /dev/tty1 same /tmp/ours 10
+say CONT-FONT "$(same_as /dev/tty1 /tmp/ours)"
+wait $pid
+say CONT-EXIT $?
+say CONT-FONT-AFTER "$(same_as /dev/tty1 /tmp/before)"
+
+# A crash: the console's font back before the process dies.
+$probe run /dev/tty1 $viewer &
+pid=$!
+say CRASH-LOADED "$(loaded)"
+kill -SEGV $pid
+wait $pid
+say CRASH-EXIT $?
+say CRASH-FONT "$(same_as /dev/tty1 /tmp/before)"
+
+# A second viewer on the same console takes the first one's font for the
+# console's and gives that back; the first gives the console's own back.
+$probe run /dev/tty1 $viewer &
+first=$!
+$probe wait /dev/tty1 other /tmp/before 10
+$probe dump /dev/tty1 /tmp/ours >/dev/null
+/bin/tamrix /samples/4-vni.txt </dev/tty1 >/dev/tty1 2>&1 &
+second=$!
+sleep 1
+kill -TERM $second
+wait $second
+say SECOND-FONT "$(same_as /dev/tty1 /tmp/ours)"
+kill -TERM $first
+wait $first
+say FIRST-FONT "$(same_as /dev/tty1 /tmp/before)"
+
+# An ordinary user on a console that is not its controlling terminal.
+chmod 666 /dev/tty2
+$probe dump /dev/tty2 /tmp/before2 >/dev/null
+$probe run-as 1000 /dev/tty2 $viewer &
+pid=$!
+sleep 1
+wait_state $pid S && say USER-RUNNING yes || say USER-RUNNING no
+grep -q 4-vni.txt /dev/vcs2 && say USER-DRAWN yes || say USER-DRAWN no
+say USER-FONT "$(same_as /dev/tty2 /tmp/before2)" "$(same_as /dev/tty1 /tmp/before)"
+kill -TERM $pid
+wait $pid
+say USER-EXIT $?
+
+# A console whose font is 14 lines high: the viewer's 14-line table, then F10
+# from the host.
+$probe height /dev/tty1 14
+$probe dump /dev/tty1 /tmp/before14 >/dev/null
+$probe run /dev/tty1 $viewer &
+pid=$!
+say EGA-READY "$($probe wait /dev/tty1 other /tmp/before14 10 && echo loaded || echo "not loaded")"
+wait $pid
+say EGA-EXIT $?
+say EGA-FONT "$(same_as /dev/tty1 /tmp/before14)"
+
+say DONE
+poweroff -f
