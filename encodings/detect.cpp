@@ -1,0 +1,136 @@
+// The detector: each candidate reads the text piece by piece, the scores add
+// up, readings that stay alike letter for letter are kept track of, and the
+// ranking names the encoding.
+
+#include "encodings/detect.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <string.h>
+
+namespace {
+
+// Where a piece that is not the last may end: after its last line break, else
+// after its last space, else at its end.
+std::size_t piece_end(const uchar *p, std::size_t n)
+{
+    for (uchar stop : {uchar('\n'), uchar(' ')})
+        if (const void *at = ::memrchr(p, stop, n))
+            return std::size_t(static_cast<const uchar *>(at) - p) + 1;
+    return n;
+}
+
+bool same_score(const reading_score &a, const reading_score &b)
+{
+    return a.marked == b.marked && a.plain == b.plain && a.other == b.other && a.bad == b.bad &&
+           a.words == b.words && a.marked_words == b.marked_words;
+}
+
+// Readings with the same score may be the same letters: only those are compared.
+void compare_readings(detect_state &s, const reading_score *piece)
+{
+    for (int i = 0; i < num_detect_candidates; ++i)
+        for (int j = i + 1; j < num_detect_candidates; ++j)
+            if (s.same[i][j])
+                s.same[i][j] = s.same[j][i] =
+                    same_score(piece[i], piece[j]) && s.readings[i] == s.readings[j];
+}
+
+// Ranks by score; a tie keeps the candidates' order.
+int rank(const detect_state &s, detect_rank *out)
+{
+    for (int i = 0; i < num_detect_candidates; ++i)
+        out[i] = {i, s.scores[i], false};
+    std::stable_sort(out, out + num_detect_candidates, [](const detect_rank &a, const detect_rank &b) {
+        return a.score.value() > b.score.value();
+    });
+    for (int i = 0; i < num_detect_candidates; ++i)
+        out[i].same_as_best = s.same[out[0].candidate][out[i].candidate];
+    return num_detect_candidates;
+}
+
+int candidate_named(const char *name)
+{
+    for (int i = 0; i < num_detect_candidates; ++i)
+        if (std::strcmp(detect_candidates[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+// 7-bit text is VIQR when it reads as Vietnamese that way and better than as it
+// stands; else it is ascii.
+void settle_seven_bit(const detect_state &s, detect_result &r)
+{
+    const int viqr = candidate_named("viqr"), plain = candidate_named("utf-8");
+    const reading_score &v = s.scores[viqr];
+    if (v.is_vietnamese() && v.value() > s.scores[plain].value()) {
+        r.name = "viqr", r.candidate = viqr;
+        return;
+    }
+    r.name = "ascii";
+}
+
+// Whether the best reading is ahead of every different one by so much that more
+// text will not overturn it.
+bool clear_lead(const detect_result &r)
+{
+    const std::int64_t best = r.ranking[0].score.value();
+    for (int i = 1; i < r.ranked; ++i)
+        if (!r.ranking[i].same_as_best)
+            return best - r.ranking[i].score.value() >= 400;
+    return true;
+}
+
+}  // namespace
+
+void detect_begin(detect_state &s)
+{
+    for (auto &score : s.scores)
+        score = {};
+    for (auto &row : s.same)
+        std::fill(std::begin(row), std::end(row), true);
+    s.eight_bit = false;
+    s.fed = 0;
+}
+
+std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool last)
+{
+    const std::size_t take = last ? n : piece_end(p, n);
+    for (std::size_t i = 0; i < take && !s.eight_bit; ++i)
+        s.eight_bit = p[i] >= 0x80;
+    reading_score piece[max_candidates];
+    for (int i = 0; i < num_detect_candidates; ++i) {
+        s.readings[i].clear();
+        detect_candidates[i].decode(p, take, s.readings[i]);
+        piece[i] = score_reading(s.readings[i].data(), s.readings[i].size());
+        s.scores[i] += piece[i];
+    }
+    compare_readings(s, piece);
+    s.fed += take;
+    return take;
+}
+
+detect_result detect_outcome(const detect_state &s)
+{
+    detect_result r;
+    r.ranked = rank(s, r.ranking);
+    if (!s.eight_bit) {
+        settle_seven_bit(s, r);
+        r.decided = r.candidate >= 0 && s.scores[r.candidate].marked_words >= 50;
+        return r;
+    }
+    const detect_rank &best = r.ranking[0];
+    if (best.score.is_vietnamese())
+        r.name = detect_candidates[best.candidate].name, r.candidate = best.candidate;
+    r.decided = r.candidate >= 0 ? clear_lead(r) : best.score.words >= 2000;
+    return r;
+}
+
+detect_result detect_encoding(const uchar *p, std::size_t n)
+{
+    static detect_state state;  // kept, so that its buffers are allocated once
+    detect_begin(state);
+    detect_feed(state, p, n, true);
+    return detect_outcome(state);
+}
