@@ -21,12 +21,6 @@ std::size_t piece_end(const uchar *p, std::size_t n)
     return n;
 }
 
-bool same_score(const reading_score &a, const reading_score &b)
-{
-    return a.marked == b.marked && a.plain == b.plain && a.other == b.other && a.bad == b.bad &&
-           a.words == b.words && a.marked_words == b.marked_words;
-}
-
 // Readings with the same score may be the same letters: only those are compared.
 void compare_readings(detect_state &s, const reading_score *piece)
 {
@@ -34,7 +28,7 @@ void compare_readings(detect_state &s, const reading_score *piece)
         for (int j = i + 1; j < num_detect_candidates; ++j)
             if (s.same[i][j])
                 s.same[i][j] = s.same[j][i] =
-                    same_score(piece[i], piece[j]) && s.readings[i] == s.readings[j];
+                    piece[i] == piece[j] && s.readings[i] == s.readings[j];
 }
 
 // Ranks by score; a tie keeps the candidates' order.
@@ -58,13 +52,14 @@ int candidate_named(const char *name)
     return -1;
 }
 
-// 7-bit text is VIQR when it reads as Vietnamese that way and better than as it
-// stands; else it is ascii.
+// 7-bit text is VIQR when it reads as Vietnamese that way, better than as it
+// stands, and with at least one word in ten a marked syllable (English has an
+// occasional "lu'" or "e." too); else it is ascii.
 void settle_seven_bit(const detect_state &s, detect_result &r)
 {
     const int viqr = candidate_named("viqr"), plain = candidate_named("utf-8");
     const reading_score &v = s.scores[viqr];
-    if (v.is_vietnamese() && v.value() > s.scores[plain].value()) {
+    if (v.is_vietnamese() && 10 * v.marked_words >= v.words && v.value() > s.scores[plain].value()) {
         r.name = "viqr", r.candidate = viqr;
         return;
     }

@@ -4,11 +4,15 @@
 
 #include "encodings/language.h"
 
+#include "encodings/common_syllables.h"
 #include "encodings/letter_table.h"
 #include "encodings/mnemonic.h"
 #include "encodings/syllable.h"
+#include "platform/utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -140,13 +144,74 @@ char_class class_of(char32_t c) { return c < table_end ? char_table[c] : class_a
 
 constexpr int max_word = 32;  // letters kept of a word; longer ones are no syllable
 
-// The word being read.
+// A syllable as one number: symbol and tone of each small letter, 8 bits each.
+std::uint64_t syllable_key(const syllable_letter *w, int n)
+{
+    std::uint64_t key = 0;
+    for (int i = 0; i < n; ++i)
+        key = key << 8 | std::uint64_t(w[i].symbol) << 3 | w[i].tone;
+    return key;
+}
+
+std::vector<std::uint64_t> make_common_keys()
+{
+    std::vector<std::uint64_t> keys;
+    for (std::string_view s : common_syllables) {
+        syllable_letter w[max_syllable_letters];
+        int n = 0;
+        for (std::size_t at = 0; at < s.size() && n < max_syllable_letters;) {
+            char32_t c = 0;
+            int length = utf8_decode(s.data() + at, s.size() - at, &c);
+            at += std::size_t(length > 0 ? length : 1);
+            const char_class k = class_of(c);
+            w[n++] = {k.symbol, k.tone, false};
+        }
+        keys.push_back(syllable_key(w, n));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+const std::vector<std::uint64_t> common_keys = make_common_keys();  // common_syllables, sorted
+
+bool is_common(const syllable_letter *w, int n)
+{
+    return std::binary_search(common_keys.begin(), common_keys.end(), syllable_key(w, n));
+}
+
+// The word being read, and what came before it.
 struct word_state {
     syllable_letter letters[max_word];
     int length = 0;
-    bool marked = false;   // has a letter or a mark beyond ASCII
-    bool broken = false;   // has a foreign letter or a mark that fits no letter
+    bool marked = false;      // has a letter or a mark beyond ASCII
+    bool broken = false;      // has a foreign letter or a mark that fits no letter
+    bool after_lower = false; // the word before was in small letters, with only spaces since
 };
+
+// A capital after a word in small letters, with no punctuation between, starts
+// no sentence: a name can, but a capital that a wrong encoding made seldom is one.
+bool odd_capital(const word_state &w) { return w.after_lower && w.letters[0].upper; }
+
+// A marked vowel standing alone is a syllable, but only a few are words (ở, ý, à);
+// the others are what a wrong encoding makes of quotation marks and the like,
+// so they count for nothing.
+void score_syllable(const word_state &w, reading_score &r)
+{
+    if (!w.marked) {
+        r.plain += w.length;
+        return;
+    }
+    const bool common = is_common(w.letters, w.length);
+    if (w.length == 1 && !common) {
+        r.other += 1;
+        return;
+    }
+    r.marked += w.length, ++r.marked_words;
+    if (common)
+        r.common += w.length;
+    if (odd_capital(w))
+        r.odd_case += w.length;
+}
 
 void end_word(word_state &w, reading_score &r)
 {
@@ -156,9 +221,10 @@ void end_word(word_state &w, reading_score &r)
     if (w.broken)
         r.bad += w.length + 1;
     else if (w.length <= max_syllable_letters && is_syllable(w.letters, w.length))
-        (w.marked ? r.marked : r.plain) += w.length, r.marked_words += w.marked;
+        score_syllable(w, r);
     else
         (w.marked ? r.bad : r.other) += w.length;
+    w.after_lower = !w.broken && w.length <= max_word && !w.letters[0].upper;
     w.length = 0, w.marked = w.broken = false;
 }
 
@@ -194,13 +260,14 @@ void add_mark(word_state &w, const char_class &k)
 reading_score &reading_score::operator+=(const reading_score &o)
 {
     marked += o.marked, plain += o.plain, other += o.other, bad += o.bad;
+    common += o.common, odd_case += o.odd_case;
     words += o.words, marked_words += o.marked_words;
     return *this;
 }
 
 bool reading_score::is_vietnamese() const
 {
-    return marked_words >= 2 && 10 * bad <= marked + plain && 2 * marked >= other;
+    return marked_words >= 2 && 2 * bad <= marked;
 }
 
 reading_score score_reading(const char32_t *s, std::size_t n)
@@ -214,8 +281,11 @@ reading_score score_reading(const char32_t *s, std::size_t n)
         case kind_tone:
         case kind_modifier: add_mark(w, k); break;
         case kind_foreign: w.broken = true, w.marked = true, ++w.length; break;
-        case kind_bad: end_word(w, r), ++r.bad; break;
-        default: end_word(w, r); break;
+        case kind_bad: end_word(w, r), ++r.bad, w.after_lower = false; break;
+        default:
+            end_word(w, r);
+            w.after_lower &= s[i] == ' ';
+            break;
         }
     }
     end_word(w, r);

@@ -13,13 +13,16 @@ struct reading_score {
     std::int64_t other = 0;    // letters of unmarked words that are no syllable (English, names)
     std::int64_t bad = 0;      // letters of marked words that are no syllable, foreign letters,
                                // control bytes, undecodable bytes and stray symbols
+    std::int64_t common = 0;   // letters of marked syllables among the commonest words
+    std::int64_t odd_case = 0; // letters of marked syllables with a capital mid-sentence
     std::int64_t words = 0;    // words of any kind
     std::int64_t marked_words = 0;  // words among them that are marked syllables
 
     reading_score &operator+=(const reading_score &o);
+    bool operator==(const reading_score &) const = default;
     // The figure readings of one text are ranked by: marked syllables count
-    // most, bad letters against them.
-    std::int64_t value() const { return 4 * marked + plain - 8 * bad; }
+    // most, common ones more, bad letters against them.
+    std::int64_t value() const { return 4 * marked + 2 * common + plain - 8 * bad - 2 * odd_case; }
     // Whether this reads as Vietnamese at all: enough marked syllables, and few
     // bad letters beside them.
     bool is_vietnamese() const;
