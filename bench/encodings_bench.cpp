@@ -3,8 +3,9 @@
 // limit of any pass that reads and writes them all). The text is made here.
 
 #include "encodings/letters.h"
-#include "encodings/letters_scan.h"
+#include "instruments/letters_scan.h"
 #include "encodings/viqr.h"
+#include "instruments/viqr_tokens.h"
 #include "encodings/viqr_fast.h"
 #include "platform/memory.h"
 #include "viewer/loading.h"

@@ -3,7 +3,7 @@
 // beside a bare memrchr pass over the same bytes, which bounds any backward scan.
 // Files are made here in memory; nothing is read from disk.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/line_model.h"
 #include "pager/page.h"
 #include "platform/conio.h"
@@ -35,7 +35,7 @@ public:
     {
         buf = bytes_.data();
         flen = slong(bytes_.size());
-        index1 = index2 = 0;
+        page_reset();
         headless_reset();
         window(1, 2, 80, 24);
         textbackground(0);
@@ -46,8 +46,8 @@ public:
     {
         buf = nullptr;
         flen = 0;
-        index1 = index2 = 0;
-        cur_format = 2;
+        page_reset();
+        format_reset();
     }
 
 private:

@@ -9,42 +9,35 @@
 #include <array>
 #include <string_view>
 
-// Each array takes one column of the rows.
-#define TAMRIX_VIQR_OF(viqr, letter, ...) viqr,
-#define TAMRIX_LETTER_OF(viqr, letter, ...) letter,
-#define TAMRIX_CODE_1(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c1,
-#define TAMRIX_CODE_2(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c2,
-#define TAMRIX_CODE_3(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c3,
-#define TAMRIX_CODE_4(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c4,
-#define TAMRIX_CODE_5(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c5,
-#define TAMRIX_CODE_6(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c6,
-#define TAMRIX_CODE_7(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c7,
-#define TAMRIX_CODE_8(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c8,
-#define TAMRIX_CODE_9(v, l, c1, c2, c3, c4, c5, c6, c7, c8, c9) c9,
+namespace {
 
-constexpr const char *const viet_net[num_letters] = {TAMRIX_LETTER_ROWS(TAMRIX_VIQR_OF)};
-constexpr char32_t letter_chars[num_letters] = {TAMRIX_LETTER_ROWS(TAMRIX_LETTER_OF)};
-
-// Row r holds encoding r + 1; the 0 after the last letter ends the row.
-constexpr uchar mapping[num_byte_rows][num_letters + 1] = {
-    {TAMRIX_LETTER_ROWS(TAMRIX_CODE_1) 0}, {TAMRIX_LETTER_ROWS(TAMRIX_CODE_2) 0},
-    {TAMRIX_LETTER_ROWS(TAMRIX_CODE_3) 0}, {TAMRIX_LETTER_ROWS(TAMRIX_CODE_4) 0},
-    {TAMRIX_LETTER_ROWS(TAMRIX_CODE_5) 0}, {TAMRIX_LETTER_ROWS(TAMRIX_CODE_6) 0},
-    {TAMRIX_LETTER_ROWS(TAMRIX_CODE_7) 0}, {TAMRIX_LETTER_ROWS(TAMRIX_CODE_8) 0},
-    {TAMRIX_LETTER_ROWS(TAMRIX_CODE_9) 0},
+// The three columns of the rows as arrays; the 0 after the last letter ends each
+// row of codes.
+struct letter_columns {
+    const char *viet_net[num_letters];
+    char32_t letter_chars[num_letters];
+    uchar mapping[num_byte_rows][num_letters + 1];
 };
 
-#undef TAMRIX_VIQR_OF
-#undef TAMRIX_LETTER_OF
-#undef TAMRIX_CODE_1
-#undef TAMRIX_CODE_2
-#undef TAMRIX_CODE_3
-#undef TAMRIX_CODE_4
-#undef TAMRIX_CODE_5
-#undef TAMRIX_CODE_6
-#undef TAMRIX_CODE_7
-#undef TAMRIX_CODE_8
-#undef TAMRIX_CODE_9
+constexpr letter_columns columns_of_rows()
+{
+    letter_columns t{};
+    for (int i = 0; i < num_letters; ++i) {
+        t.viet_net[i] = letter_table[i].viqr;
+        t.letter_chars[i] = letter_table[i].letter;
+        for (int r = 0; r < num_byte_rows; ++r)
+            t.mapping[r][i] = letter_table[i].code[r];
+    }
+    return t;
+}
+
+constexpr letter_columns columns = columns_of_rows();
+
+}  // namespace
+
+const char *const (&viet_net)[num_letters] = columns.viet_net;
+const uchar (&mapping)[num_byte_rows][num_letters + 1] = columns.mapping;
+const char32_t (&letter_chars)[num_letters] = columns.letter_chars;
 
 namespace {
 constexpr int first_capital = 68;

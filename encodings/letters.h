@@ -8,9 +8,10 @@ constexpr int num_letters = 134;   // 0 đ, 1 Đ, 2-67 lower-case vowels, 68-133
 constexpr int num_byte_rows = 9;   // row r is encoding r + 1
 constexpr int display_row = 1;     // encoding 2, the display set
 
-extern const char *const viet_net[num_letters];               // VIQR mnemonic of each letter
-extern const uchar mapping[num_byte_rows][num_letters + 1];   // code of each letter, 0 ends a row
-extern const char32_t letter_chars[num_letters];              // each letter as Unicode
+// The letter table's columns, each an array taken from the rows while compiling.
+extern const char *const (&viet_net)[num_letters];              // VIQR mnemonic of each letter
+extern const uchar (&mapping)[num_byte_rows][num_letters + 1];  // code of each letter, 0 ends a row
+extern const char32_t (&letter_chars)[num_letters];             // each letter as Unicode
 
 // The index of the letter whose mnemonic is `s`, or -1.
 int search_vietnet(const char *s);

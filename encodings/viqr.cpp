@@ -75,6 +75,8 @@ void viqr_source(const uchar *p, slong n)
     buf_index = 0;
 }
 
+void viqr_reset() { viqr_source(nullptr, 0); }
+
 int get_token_vnt(uchar *c)
 {
     if (buf_index >= text_len)

@@ -9,6 +9,8 @@ extern slong buf_index;  // next byte of the text the reader has not taken
 
 // Sets the text that get_token_vnt reads, from its first byte.
 void viqr_source(const uchar *p, slong n);
+// The reader back at the start of no text.
+void viqr_reset();
 // 0 with one token's output byte stored at `c`, or -1 at the end of the text.
 int get_token_vnt(uchar *c);
 

@@ -4,7 +4,7 @@
 // else on the screen changes, and the position returned is where the next line
 // starts (flen for the last line), as the forward step gives it.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/line_model.h"
 #include "pager/render.h"
 #include "platform/conio.h"
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     hold_bytes(bytes.data(), bytes.size());
     std::vector<ref_line> lines = ref_lines(bytes.data(), ulong(bytes.size()));
     for (int format = 0; format <= 9; ++format) draw_and_check(bytes, lines, format);
-    cur_format = 2;
+    format_reset();
     drop_bytes();
     return 0;
 }

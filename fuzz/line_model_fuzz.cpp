@@ -8,7 +8,7 @@
 // paragraph long enough for the backward search to go through all its block sizes.
 
 #include "pager/line_model.h"
-#include "pager/line_scan.h"
+#include "instruments/line_scan.h"
 #include "support/check.h"
 #include "support/held_buffer.h"
 #include "support/line_reference.h"

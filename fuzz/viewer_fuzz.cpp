@@ -13,9 +13,10 @@
 // 5 empty, 6 its first read fails, 7 its open is refused; bits 3-7: repeat count
 // - 1), a two-byte length and its bytes; then one byte per key.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/page.h"
 #include "platform/conio.h"
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/keyboard.h"
@@ -240,10 +241,9 @@ void reset_program()
     console_reset();
     video_reset();
     set_end_handler(nullptr);
-    cur_format = 2;
-    txtcolor = 3;
-    index1 = index2 = 0;
-    num_line = 0;
+    format_reset();
+    colour_reset();
+    page_reset();
     current_file = 0;
     dialog_next = switch_next = false;
 }

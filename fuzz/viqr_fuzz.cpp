@@ -6,8 +6,9 @@
 // agree with the byte-at-a-time one on every window of the input.
 
 #include "encodings/letters.h"
-#include "encodings/letters_scan.h"
+#include "instruments/letters_scan.h"
 #include "encodings/viqr.h"
+#include "instruments/viqr_tokens.h"
 #include "encodings/viqr_fast.h"
 #include "support/check.h"
 #include "support/held_buffer.h"

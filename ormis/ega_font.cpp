@@ -18,13 +18,8 @@ namespace {
 constexpr GlyphTable<ega_lines> ega_table = assemble<ega_lines>(
     ega_symbols, top_lines(vga_signs), top_lines(vga_latin_upper), top_lines(vga_latin_lower), ega_lower_ae,
     ega_lower_iouy, ega_upper_ae, ega_upper_iouy);
-static_assert(sizeof ega_table.byte == sizeof egafont);
 }  // namespace
 
-const BYTE egafont[num_codes * ega_lines] = {
-    GLYPH_BYTES_1024(ega_table.byte, 0),
-    GLYPH_BYTES_1024(ega_table.byte, 1024),
-    GLYPH_BYTES_1024(ega_table.byte, 2048),
-    GLYPH_BYTES_256(ega_table.byte, 3072),
-    GLYPH_BYTES_256(ega_table.byte, 3328),
-};
+// The rest of the program reads the assembled bytes under this name; bound while
+// compiling, so no start-up code runs for it.
+constinit const BYTE (&egafont)[num_codes * ega_lines] = ega_table.byte;

@@ -5,8 +5,8 @@
 
 #include "platform/types.h"
 
-extern const BYTE vgafont[256 * 16];
-extern const BYTE egafont[256 * 14];
+extern const BYTE (&vgafont)[256 * 16];
+extern const BYTE (&egafont)[256 * 14];
 
 int Is_VGA();
 int Is_EGA();

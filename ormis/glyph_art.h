@@ -103,20 +103,6 @@ consteval std::array<Glyph<ega_lines>, N> top_lines(const Glyph<vga_lines> (&lis
     return out;
 }
 
-// A C array can only be initialised from a list of its elements, so a built
-// table is spelled out element by element: GLYPH_BYTES_1024(t, i) is t[i] to
-// t[i + 1023].
-#define GLYPH_BYTES_4(t, i) t[(i)], t[(i) + 1], t[(i) + 2], t[(i) + 3]
-#define GLYPH_BYTES_16(t, i) \
-    GLYPH_BYTES_4(t, i), GLYPH_BYTES_4(t, (i) + 4), GLYPH_BYTES_4(t, (i) + 8), GLYPH_BYTES_4(t, (i) + 12)
-#define GLYPH_BYTES_64(t, i) \
-    GLYPH_BYTES_16(t, i), GLYPH_BYTES_16(t, (i) + 16), GLYPH_BYTES_16(t, (i) + 32), GLYPH_BYTES_16(t, (i) + 48)
-#define GLYPH_BYTES_256(t, i) \
-    GLYPH_BYTES_64(t, i), GLYPH_BYTES_64(t, (i) + 64), GLYPH_BYTES_64(t, (i) + 128), GLYPH_BYTES_64(t, (i) + 192)
-#define GLYPH_BYTES_1024(t, i)                                                         \
-    GLYPH_BYTES_256(t, i), GLYPH_BYTES_256(t, (i) + 256), GLYPH_BYTES_256(t, (i) + 512), \
-        GLYPH_BYTES_256(t, (i) + 768)
-
 // `lines` scan lines from `glyph` as a picture in the same form: one line of
 // eight '.' and '#' per scan line, each ended by a line feed.
 inline std::string glyph_picture(const BYTE *glyph, int lines)

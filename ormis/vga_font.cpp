@@ -17,12 +17,8 @@ namespace {
 constexpr GlyphTable<vga_lines> vga_table = assemble<vga_lines>(
     vga_symbols, vga_signs, vga_latin_upper, vga_latin_lower, vga_lower_ae, vga_lower_iouy, vga_upper_ae,
     vga_upper_iouy);
-static_assert(sizeof vga_table.byte == sizeof vgafont);
 }  // namespace
 
-const BYTE vgafont[num_codes * vga_lines] = {
-    GLYPH_BYTES_1024(vga_table.byte, 0),
-    GLYPH_BYTES_1024(vga_table.byte, 1024),
-    GLYPH_BYTES_1024(vga_table.byte, 2048),
-    GLYPH_BYTES_1024(vga_table.byte, 3072),
-};
+// The rest of the program reads the assembled bytes under this name; bound while
+// compiling, so no start-up code runs for it.
+constinit const BYTE (&vgafont)[num_codes * vga_lines] = vga_table.byte;

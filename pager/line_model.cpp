@@ -4,8 +4,7 @@
 
 #include "pager/line_model.h"
 
-#include "pager/line_scan.h"
-#include "viewer/loading.h"
+#include "pager/text.h"
 
 #include <cstring>
 
@@ -19,8 +18,6 @@ constexpr uchar lf = 10;
 // cache.
 constexpr ulong first_block = 256;
 constexpr ulong last_block = 16384;
-
-bool is_break(uchar b) { return b == cr || b == lf; }
 
 // Where the text of the line before `s` ends: a break right before `s` belongs to
 // that line and is stepped over, CR LF as one.
@@ -63,11 +60,16 @@ ulong compute_next_line(ulong idx)
         ++q;
         if (++n == line_width) break;
     }
-    if (q < end && is_break(buf[q])) {
-        bool was_cr = buf[q] == cr;
-        ++q;
-        if (was_cr && q < end && buf[q] == lf) ++q;
-    }
+    return step_over_break(q);
+}
+
+ulong step_over_break(ulong q)
+{
+    const ulong end = ulong(flen);
+    if (q >= end || !is_break(buf[q])) return q;
+    const bool was_cr = buf[q] == cr;
+    ++q;
+    if (was_cr && q < end && buf[q] == lf) ++q;
     return q;
 }
 
@@ -80,18 +82,4 @@ ulong compute_prev_line(ulong s)
     ulong e = text_end_before(s);
     ulong p = paragraph_start(e);
     return e > p ? p + (e - p - 1) / line_width * line_width : p;
-}
-
-ulong compute_prev_line_scan(ulong s)
-{
-    ulong e = text_end_before(s);
-    ulong p = e;
-    while (p > 0 && !is_break(buf[p - 1])) --p;
-    slong c = slong(e - p);
-    ulong r = p;
-    while (c > line_width) {
-        r += line_width;
-        c -= line_width;
-    }
-    return r;
 }

@@ -7,11 +7,17 @@
 #include "pager/line_model.h"
 #include "pager/render.h"
 #include "platform/conio.h"
-#include "viewer/loading.h"
+#include "pager/text.h"
 
 slong index1 = 0;  // start of the first line on screen
 slong index2 = 0;  // start of the line after the last one on screen, or flen
 int num_line = 0;  // lines on screen, 1-23 (0 while no byte is held)
+
+void page_reset()
+{
+    index1 = index2 = 0;
+    num_line = 0;
+}
 
 namespace {
 

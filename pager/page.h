@@ -9,6 +9,9 @@ extern slong index1;   // start of the first line on screen
 extern slong index2;   // start of the line after the last one on screen, or flen
 extern int num_line;   // lines on screen, 1-23
 
+// The window back at the start of the text, nothing shown.
+void page_reset();
+
 void display_page();
 void refresh_page();
 void line_up();

@@ -3,16 +3,14 @@
 
 #include "pager/render.h"
 
+#include "encodings/format.h"
 #include "encodings/letters.h"
-#include "encodings/menu.h"
 #include "pager/line_model.h"
+#include "pager/text.h"
 #include "platform/conio.h"
-#include "viewer/loading.h"
 
 namespace {
 
-constexpr uchar cr = 13;
-constexpr uchar lf = 10;
 constexpr uchar bel = 7;
 constexpr uchar tab = 9;
 
@@ -40,7 +38,7 @@ ulong display_line(ulong idx)
     uchar line[line_size];
     int count = 0;
     ulong q = idx, end = ulong(flen);
-    while (buf[q] != cr && buf[q] != lf) {
+    while (!is_break(buf[q])) {
         uchar c_out = display_byte(buf[q]);
         line[count] = c_out;
         ++count;
@@ -54,10 +52,5 @@ ulong display_line(ulong idx)
         if (count == line_width) break;
     }
     write_line(line, count);
-    if (buf[q] == lf || buf[q] == cr) {
-        bool was_cr = buf[q] == cr;
-        ++q;
-        if (was_cr && q < end && buf[q] == lf) ++q;
-    }
-    return q;
+    return step_over_break(q);
 }

@@ -15,15 +15,3 @@ void convert_to_vietnet_with(viqr_blocks_pass blocks)
 }
 
 void convert_to_vietnet() { convert_to_vietnet_with(convert_viqr_blocks); }
-
-void convert_to_vietnet_by_tokens()
-{
-    if (buf == nullptr)
-        return;
-    viqr_source(buf, flen);
-    slong written = 0;
-    uchar c;
-    while (get_token_vnt(&c) == 0)
-        buf[written++] = c;
-    flen = written;
-}

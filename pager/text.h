@@ -14,5 +14,3 @@ extern slong flen;    // bytes held in buf
 void convert_to_vietnet();
 // The same with the given block-wise pass for the bulk of the text.
 void convert_to_vietnet_with(viqr_blocks_pass blocks);
-// The whole rewrite one get_token_vnt call after the other: the reference.
-void convert_to_vietnet_by_tokens();

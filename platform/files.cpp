@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 namespace {
-int fail_countdown = 0;            // reads until the one that fails
-int fail_open_code = 0;            // error code of the next open, when set
-std::vector<unsigned> requests;    // sizes asked for, in order
+int posix_open(const char *name, int flags) { return ::open(name, flags); }
 
 int dos_error(int e)
 {
@@ -23,14 +21,13 @@ int dos_error(int e)
 }
 }  // namespace
 
+extern constexpr file_system_calls posix_file_system = {posix_open, ::read};
+constinit file_system_calls file_system = posix_file_system;
+
 int file_open(const char *name, int *handle)
 {
-    if (int code = fail_open_code) {
-        fail_open_code = 0;
-        return code;
-    }
     // O_NONBLOCK: a name that turned into a FIFO after the search must not hang.
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = file_system.open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return dos_error(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -50,10 +47,8 @@ std::int64_t file_length(int handle)
 
 int file_read(int handle, void *to, unsigned count, unsigned *got)
 {
-    requests.push_back(count);
-    if (fail_countdown > 0 && --fail_countdown == 0) return err_denied;
     ssize_t n;
-    do n = ::read(handle, to, count);
+    do n = file_system.read(handle, to, count);
     while (n < 0 && errno == EINTR);
     if (n < 0) return dos_error(errno);
     *got = unsigned(n);
@@ -61,12 +56,3 @@ int file_read(int handle, void *to, unsigned count, unsigned *got)
 }
 
 void file_close(int handle) { ::close(handle); }
-
-void file_fail_read(int n) { fail_countdown = n; }
-void file_fail_open(int code) { fail_open_code = code; }
-const std::vector<unsigned> &file_read_requests() { return requests; }
-void files_reset()
-{
-    fail_countdown = fail_open_code = 0;
-    requests.clear();
-}

@@ -1,10 +1,10 @@
 // The file services: open read-only in binary mode, length, read, close, with the
-// DOS error codes the callers tell apart. Tests can make a read fail and see the
-// size of every read request.
+// DOS error codes the callers tell apart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <sys/types.h>
 
 constexpr int err_not_found = 2;     // no such file
 constexpr int err_path = 3;          // a directory on the way does not exist
@@ -18,10 +18,11 @@ std::int64_t file_length(int handle);
 int file_read(int handle, void *to, unsigned count, unsigned *got);
 void file_close(int handle);
 
-// Test hooks: the n-th read from now fails (1 is the next one; 0 turns it off),
-// and the sizes asked for by every read since the last reset.
-void file_fail_read(int n);
-// The next open fails with `code`, as when the file vanished after the search.
-void file_fail_open(int code);
-const std::vector<unsigned> &file_read_requests();
-void files_reset();
+// The two system calls under the services. Tests put their own in front of them,
+// to see every read and to make an open or a read fail.
+struct file_system_calls {
+    int (*open)(const char *name, int flags);
+    ssize_t (*read)(int fd, void *to, std::size_t count);
+};
+extern file_system_calls file_system;
+extern const file_system_calls posix_file_system;  // the calls themselves

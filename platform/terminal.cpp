@@ -292,7 +292,11 @@ bool host_fits()
     return term_cols >= screen_cols && term_rows >= screen_rows;
 }
 
-void host_present()
+namespace {
+
+// Sends what changed; when leaving, the bottom row cleared by the way out is
+// cleared in the terminal's own colours.
+void present(bool leaving)
 {
     if (!take_over()) return;
     // Only rows the console wrote since the last present can differ from what the
@@ -304,8 +308,10 @@ void host_present()
     } else if (!follow_moves()) {
         rows = ~0u;
     }
-    for (int y = 0; y < std::min(screen_rows, term_rows); ++y)
+    for (int y = 0; y < std::min(screen_rows, term_rows); ++y) {
+        if (leaving && y == screen_rows - 1 && clear_blank_row_plainly(y)) continue;
         if (rows >> y & 1) draw_row(y);
+    }
     if (bell_due) {
         if (caps.bel)
             emit(caps.bel);
@@ -315,6 +321,10 @@ void host_present()
     bell_due = false;
     flush_out();
 }
+
+}  // namespace
+
+void host_present() { present(false); }
 
 int host_wait_key()
 {
@@ -351,7 +361,7 @@ void host_bell() { bell_due = true; }
 void host_exit(int status)
 {
     if (taken) {
-        host_present();
+        present(true);
         leave_modes();
     }
     std::exit(status);

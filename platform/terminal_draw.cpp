@@ -63,7 +63,6 @@ bool plain_cup = false;           // cup is ECMA-48's CSI row ; column H
 std::string fg_seq[16], bg_seq[16];  // the colour strings, by BIOS colour
 
 shown_cell *shown(int y) { return shown_rows[shown_at[y]]; }
-
 }  // namespace
 
 // ---- Output ------------------------------------------------------------------
@@ -94,6 +93,8 @@ void emit(const char *s, int a, int b)
     if (s) emit(tiparm(s, a, b));
 }
 
+namespace {
+
 // A number in decimal, as a parameter of an escape sequence.
 void put_number(int n)
 {
@@ -105,6 +106,7 @@ void put_number(int n)
     } while (n > 0);
     while (len > 0) out += digits[--len];
 }
+}  // namespace
 
 // Sends `out` whole. A terminal that no longer takes output has gone away.
 void flush_out()
@@ -128,6 +130,7 @@ void flush_out()
 
 constexpr int ansi_of_bios[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // BIOS colour -> ANSI colour
 
+namespace {
 bool has_colours() { return caps.colors >= 8 && ((caps.setaf && caps.setab) || (caps.setf && caps.setb)); }
 
 // Colour n (0-15, BIOS numbering) as the terminal numbers it; bright ones only
@@ -196,7 +199,7 @@ void move_to(int x, int y)
     }
     cur_x = x, cur_y = y;
 }
-
+}  // namespace
 void forget_pen_and_cursor()
 {
     pen_fg = pen_bg = -1;
@@ -206,6 +209,7 @@ void forget_pen_and_cursor()
 
 // ---- Drawing -----------------------------------------------------------------
 
+namespace {
 shown_cell wanted_cell(const cell &c, const char32_t *rom, const char32_t *loaded)
 {
     char32_t ch = (c.shown_in == face::rom ? rom : loaded)[c.code];
@@ -295,6 +299,7 @@ int erased_tail(int y, int width, const shown_cell *want)
     while (last_change >= from && shown(y)[last_change] == blank) --last_change;
     return last_change - from + 1 > el_cost ? from : width;
 }
+}  // namespace
 
 // Sends the changed cells of row y. Changes a few cells apart are sent as one
 // run, which is shorter than moving the cursor over the gap; blanks that end the
@@ -334,6 +339,7 @@ void draw_row(int y)
     }
 }
 
+namespace {
 void set_region(int top, int bottom)
 {
     if (top == region_top && bottom == region_bottom) return;
@@ -341,7 +347,7 @@ void set_region(int top, int bottom)
     region_top = top, region_bottom = bottom;
     cur_x = cur_y = -1;  // many terminals home the cursor
 }
-
+}  // namespace
 void reset_region()
 {
     if (region_top < 0) return;
@@ -349,6 +355,8 @@ void reset_region()
     region_top = region_bottom = -1;
     cur_x = cur_y = -1;
 }
+
+namespace {
 
 // Moves rows top..bottom (0-based) of the terminal up (shift -1) or down (+1) as
 // the console moved them, and records it; the row that opens is blank. False when
@@ -380,6 +388,7 @@ bool scroll_rows(int top, int bottom, int shift)
     std::fill(shown(opened), shown(opened) + screen_cols, blank);
     return true;
 }
+}  // namespace
 
 // The console's row moves since the last present, done by the terminal's own
 // scrolling so that a line down costs about one line of output. False when some
@@ -397,6 +406,31 @@ bool follow_moves()
         followed = scroll_rows(moves[i].top - 1, moves[i].bottom - 1, moves[i].shift) && followed;
     return followed;
 }
+
+bool clear_blank_row_plainly(int y)
+{
+    int width = std::min(screen_cols, term_cols);
+    shown_cell want[screen_cols];
+    wanted_row(y, width, want);
+    for (int x = 0; x < width; ++x)
+        if (want[x].ch != U' ' || want[x].bg != 0) return false;
+    emit(caps.sgr0);
+    pen_fg = pen_bg = -1;
+    pen_bold = false;
+    move_to(0, y);
+    if (clear_eol && term_cols == width) {
+        emit(clear_eol);
+    } else {
+        // The very last cell stays unwritten where writing it would scroll.
+        bool last_row = y == term_rows - 1 && width == term_cols && caps.am && !caps.xenl;
+        out.append(size_t(width - (last_row ? 1 : 0)), ' ');
+    }
+    std::fill(shown(y), shown(y) + width, shown_cell{0, 0, 0, 0});  // no longer known
+    cur_x = -1;
+    return true;
+}
+
+namespace {
 
 // The strings drawing sends most, worked out from the terminal description
 // once rather than for every cell or row.
@@ -419,7 +453,7 @@ void prepare_sequences()
         std::swap(out, bg_seq[n]);
     }
 }
-
+}  // namespace
 void start_repaint()
 {
     prepare_sequences();

@@ -30,5 +30,9 @@ void query_size();
 void start_repaint();
 bool follow_moves();
 void draw_row(int y);
+// At exit: row y, when it holds only blanks on black, is cleared in the terminal's
+// own colours instead, its counterpart of the PC screen's black, so that no black
+// bar is left under the prompt. False, with nothing sent, for any other row.
+bool clear_blank_row_plainly(int y);
 
 }  // namespace terminal

@@ -1,5 +1,5 @@
 // Interrupt 10h for the few functions the font routines use, answered from an
-// adapter model; every call is logged for the tests.
+// adapter model; a watcher may be told of every call.
 
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -7,6 +7,9 @@
 #include "platform/video.h"
 
 #include <string_view>
+#include <vector>
+
+void (*video_watch)(const video_call *call) = nullptr;
 
 namespace {
 
@@ -25,7 +28,6 @@ static_assert(cp437.size() == 256);
 bool model_set = false;
 bool model_by_test = false;  // a test chose the adapter; the host's size is not asked
 adapter_model model = no_adapter;
-std::vector<video_call> calls;
 
 struct face_entry { const BYTE *table; const char32_t *chars; };
 face_entry faces[4];
@@ -43,6 +45,11 @@ const adapter_model &current_model()
     return model;
 }
 
+void tell(const video_call &call)
+{
+    if (video_watch) video_watch(&call);
+}
+
 const char32_t *chars_for(const BYTE *table)
 {
     for (int i = 0; i < num_faces; ++i)
@@ -57,7 +64,7 @@ int int86(int intno, REGS *in, REGS *out)
     REGS r = *in;
     if (intno == 0x10) {
         const adapter_model &m = current_model();
-        calls.push_back({r.x.ax, r.x.bx, r.x.cx, r.x.dx, nullptr});
+        tell({r.x.ax, r.x.bx, r.x.cx, r.x.dx, nullptr});
         if (r.x.ax == 0x1A00 && m.has_dcc) {
             r.h.al = 0x1A;
             r.h.bl = m.display_code;
@@ -82,7 +89,7 @@ void intr(int intno, REGPACK *preg)
         loaded_chars = chars_for(table);
         screen_set_face(face::loaded);
     }
-    calls.push_back({preg->r_ax, preg->r_bx, preg->r_cx, preg->r_dx, table});
+    tell({preg->r_ax, preg->r_bx, preg->r_cx, preg->r_dx, table});
 }
 
 std::uint16_t far_segment(const void *block)
@@ -109,11 +116,9 @@ void video_set_model(const adapter_model &m)
 void video_reset()
 {
     model_set = model_by_test = false;
-    calls.clear();
+    if (video_watch) video_watch(nullptr);
     loaded_chars = cp437.data();
 }
-
-const std::vector<video_call> &video_calls() { return calls; }
 
 void video_set_chars(const BYTE *table, const char32_t *chars)
 {

@@ -5,7 +5,6 @@
 #include "platform/screen.h"
 #include "platform/types.h"
 
-#include <vector>
 
 // How the BIOS answers the two detection requests.
 struct adapter_model {
@@ -20,14 +19,16 @@ constexpr adapter_model no_adapter{false, 0x00, false};
 // Until a model is set, the adapter is the host's terminal: a VGA when the host
 // has a usable terminal, no adapter otherwise.
 void video_set_model(const adapter_model &model);
-void video_reset();  // back to the host's adapter, log emptied
+void video_reset();  // back to the host's adapter
 
 // One interrupt 10h call as the BIOS saw it.
 struct video_call {
     std::uint16_t ax, bx, cx, dx;
     const BYTE *table;  // ES:BP of a font load, else null
 };
-const std::vector<video_call> &video_calls();
+// Told of every call once it is answered, and given null when the adapter is
+// reset; null itself while no one watches.
+extern void (*video_watch)(const video_call *call);
 
 // A terminal shows characters, not bitmaps: a glyph table handed to the BIOS is
 // shown through the Unicode characters registered for it, one per code. Loading

@@ -5,6 +5,7 @@
 #include "ormis/font.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "instruments/video_log.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,8 @@ const adapter_case cases[] = {
     {"OtherDisplayCodeAndNoEga", {true, 0x04, false}, 0, {dcc, ega_info}, {dcc, ega_info}},
 };
 
+void PrintTo(const adapter_case &c, std::ostream *os) { *os << c.name; }
+
 class AdapterCalls : public testing::TestWithParam<adapter_case> {
 protected:
     void SetUp() override { headless_reset(); }
@@ -94,7 +97,7 @@ TEST_P(AdapterCalls, LoadThenRestore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, AdapterCalls, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<adapter_case> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<adapter_case> &param) { return param.param.name; });
 
 class Adapter : public testing::Test {
 protected:

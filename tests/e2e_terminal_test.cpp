@@ -87,11 +87,19 @@ protected:
         EXPECT_FALSE(s.alt_screen_seen());
     }
 
+    // Row 25 blank in the terminal's own colours, not black, under the prompt.
+    static void expect_bottom_row_plain(const vterm_session &s)
+    {
+        EXPECT_EQ(s.row(25), std::string(80, ' '));
+        for (int x : {1, 40, 80}) EXPECT_EQ(s.cell(x, 25).bg, -1) << x;
+    }
+
     // What the viewer leaves: the page as drawn, row 25 blank, the cursor below it.
     static void expect_left_as_drawn(const vterm_session &s)
     {
         expect_first_page(s);
-        EXPECT_EQ(s.row(25), std::string(80, ' '));
+        expect_bottom_row_plain(s);
+        EXPECT_EQ(s.cell(80, 24).bg, ansi_of_bios_colour(0));
         EXPECT_EQ(s.cursor_x(), 1);
         EXPECT_EQ(s.cursor_y(), 25);
         expect_restored(s);
@@ -119,10 +127,12 @@ TEST_F(Terminal, StartUpShowsTheFrameAndTheFirstPage)
 TEST_F(Terminal, F10LeavesTheScreenAsDrawnAndTheTerminalRestored)
 {
     auto s = start();
+    size_t before = s->output().size();
     s->send(f10);
     ASSERT_TRUE(s->wait_exit());
     EXPECT_EQ(s->exit_code(), 0);
     expect_left_as_drawn(*s);
+    EXPECT_EQ(s->output().find("\x1b[40m", before), std::string::npos);
 }
 
 TEST_F(Terminal, SignalsEndTheProgramAsF10DoesWithTheirStatus)
@@ -377,8 +387,9 @@ TEST_F(Terminal, CommonTerminalTypesShowTheSameScreen)
         s->send("\x1b" "0");
         ASSERT_TRUE(s->wait_exit());
         EXPECT_EQ(s->exit_code(), 0);
-        EXPECT_EQ(s->row(25), std::string(80, ' '));
+        expect_bottom_row_plain(*s);
         EXPECT_EQ(s->cursor_y(), 25);
+        EXPECT_TRUE(s->pen_is_default());
     }
 }
 

@@ -2,7 +2,7 @@
 // digit writes, the page drawn again in the chosen encoding, the keys that change
 // nothing, and the VIQR rewrite.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 
 #include "pager/page.h"
 #include "platform/conio.h"
@@ -60,8 +60,8 @@ protected:
     void SetUp() override
     {
         headless_reset();
-        cur_format = 2;
-        txtcolor = 3;
+        format_reset();
+        colour_reset();
         window(1, 1, 80, 25);
         textbackground(3);
         textcolor(0);
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         held.reset();
-        cur_format = 2;
+        format_reset();
     }
 
     void hold(const std::string &text, slong first = 0)

@@ -50,20 +50,43 @@ TEST_F(Frame, InitDrawsBothBarsInBlackOnCyanAndLeavesTheViewingWindow)
     expect_viewing_state();
 }
 
-TEST_F(Frame, TheFileNameFieldShowsTheNamePartCutOrPaddedTo12)
+TEST_F(Frame, TheFileNameFieldShowsTheNamePartPaddedTo12)
 {
     init();
-    set_name(0, "some/dir/a-rather-long-name.txt");
+    set_name(0, "some/dir/twelve-c.txt");
     set_name(1, "b.txt");
     set_name(2, "thư mục/Truyện\x01.txt");
     show_fname(0);
-    EXPECT_EQ(row_text(1, 42, 61), "Hồ Sơ: a-rather-lon ");
+    EXPECT_EQ(row_text(1, 42, 61), "Hồ Sơ: twelve-c.txt ");
     show_fname(1);
     EXPECT_EQ(row_text(1, 42, 67), "Hồ Sơ: b.txt        Dạng: ");
     show_fname(2);
     EXPECT_EQ(row_text(1, 49, 60), "Truyện?.txt ");
     EXPECT_EQ(row_attr(1), 0x30);
     EXPECT_EQ(row_text(1, 42, 67), "Hồ Sơ: Truyện?.txt  Dạng: ");
+    expect_viewing_state();
+}
+
+// A name longer than the field shows a '~' where it was cut and keeps its
+// extension when that leaves at least half the field to the name.
+TEST_F(Frame, ALongerNameIsCutWithAMarkKeepingItsExtension)
+{
+    struct { const char *entry, *shown; } cases[] = {
+        {"samples/6-vnu-windows.txt", "6-vnu-w~.txt"},
+        {"exactly13.txt", "exactly~.txt"},
+        {"a-name-without-extension", "a-name-with~"},
+        {"archive.tar.gz", "archive.~.gz"},
+        {"notes.markdown-text", "notes.markd~"},
+        {".hidden-settings", ".hidden-set~"},
+        {"dir/Truyện Kiều bản.txt", "Truyện ~.txt"},
+    };
+    init();
+    int i = 0;
+    for (auto c : cases) {
+        set_name(i, c.entry);
+        show_fname(i++);
+        EXPECT_EQ(row_text(1, 49, 61), std::string(c.shown) + " ") << c.entry;
+    }
     expect_viewing_state();
 }
 

@@ -17,13 +17,13 @@ const char *const help_rows[] = {
     "               VNLab/VNU, VNU/Win, VN-ThinArt, Viet-Toan",
     "         F3  - Chọn màu",
     "         F10 - Trở ra",
-    "",
+    "         Esc rồi 1, 2, 3, 0 - như F1, F2, F3, F10",
     "           ************ DI CHUYỂN ************",
     "  Up Arrow - Lên một hàng         Down Arrow - Xuống một hàng",
     "      PgUp - Lên một trang              PgDn - Xuống một trang",
     "      Home - Tới đầu bài                 End - Xuống cuối bài",
     " Ctrl-PgUp - Trở lại bài trước     Ctrl-PgDn - Tới bài kế tiếp",
-    "",
+    "  Alt-PgUp - như Ctrl-PgUp          Alt-PgDn - như Ctrl-PgDn",
     "",
     "                         Tamrix ấn bản 1.0",
     "                         --------*--------",
@@ -59,6 +59,7 @@ TEST_F(HelpAndColour, HelpFillsRows3To23AndLeavesRow2Blank)
     for (int i = 0; i < 17; ++i) EXPECT_EQ(row_text(i + 3), padded(help_rows[i])) << "row " << i + 3;
     for (int y = 20; y <= 23; ++y) {
         EXPECT_NE(row_text(y), std::string(80, ' ')) << "credit row " << y;
+        EXPECT_EQ(row_text(y).find("Linux"), std::string::npos) << "it runs in any terminal: " << y;
         EXPECT_EQ(row_attr(y), 0x03);
     }
     EXPECT_EQ(row_text(24), std::string(80, ' '));

@@ -2,7 +2,7 @@
 // and the facts of the table that readers of the text rely on.
 
 #include "encodings/letters.h"
-#include "encodings/letters_scan.h"
+#include "instruments/letters_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the plain scan and the fast step alike.
 
 #include "pager/line_model.h"
-#include "pager/line_scan.h"
+#include "instruments/line_scan.h"
 #include "viewer/loading.h"
 
 #include "held_text.h"
@@ -88,9 +88,9 @@ TEST_P(LineModel, WalksForwardAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LineModel, ::testing::ValuesIn(line_cases),
-                         [](const auto &info) {
+                         [](const auto &param) {
                              std::string name;
-                             for (const char *p = info.param.what; *p; ++p)
+                             for (const char *p = param.param.what; *p; ++p)
                                  if (std::isalnum(uchar(*p))) name += *p;
                              return name;
                          });

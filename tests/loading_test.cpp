@@ -4,6 +4,7 @@
 #include "viewer/loading.h"
 
 #include "pager/page.h"
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/memory.h"

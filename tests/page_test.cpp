@@ -4,9 +4,9 @@
 
 #include "pager/page.h"
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/line_model.h"
-#include "pager/line_scan.h"
+#include "instruments/line_scan.h"
 #include "platform/conio.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         headless_reset();
-        cur_format = 2;
+        format_reset();
         gotoxy(1, 1);
         cputs(title);
         gotoxy(1, 25);

@@ -4,7 +4,7 @@
 #include "pager/render.h"
 
 #include "encodings/letters.h"
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "platform/conio.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -85,9 +85,9 @@ TEST_P(RenderCases, DrawsTheLineAndStepsPastIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RenderCases, ::testing::ValuesIn(render_cases),
-                         [](const auto &info) {
+                         [](const auto &param) {
                              std::string name;
-                             for (const char *p = info.param.what; *p; ++p)
+                             for (const char *p = param.param.what; *p; ++p)
                                  if (std::isalnum(uchar(*p))) name += *p;
                              return name;
                          });

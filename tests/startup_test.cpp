@@ -1,8 +1,10 @@
 // Start-up failures: one line on standard output, status 1, nothing drawn.
 
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "instruments/video_log.h"
 #include "platform/video.h"
 #include "run_process.h"
 #include "temp_dir.h"
@@ -70,6 +72,29 @@ TEST_F(StartUp, NamesShowRefusedBytesAndInvisibleCharacters)
         ASSERT_EQ(::symlink("/proc/sys/vm/drop_caches", (dir / c.name).c_str()), 0);
         run_result r = run_tamrix({c.name}, dir.path());
         EXPECT_EQ(r.out, std::string("ERROR: Cannot open file ") + c.shown + "\n") << c.shown;
+    }
+}
+
+// Options come before the names; without them the command line is as it was.
+TEST_F(StartUp, OptionsAnswerOrEndBeforeTheNames)
+{
+    std::string text = dir.write("-x.txt", "xin chao\n");
+    struct { std::vector<std::string> args; int status; std::string out_starts; } cases[] = {
+        {{"--help"}, 0, "Usage: tamrix [OPTION]... FILE...\n"},
+        {{"--version"}, 0, "tamrix 1.0\n"},
+        {{"--version", "missing"}, 0, "tamrix 1.0\n"},
+        {{"-x"}, 1, "ERROR: Unknown option -x (tamrix --help lists them)\n"},
+        {{"--bogus", "-x.txt"}, 1, "ERROR: Unknown option --bogus"},
+        // After "--" a name may start with '-': it loads, and then no screen is found.
+        {{"--", "-x.txt"}, 1, "ERROR: No EGA/VGA card found.\n"},
+        {{"--"}, 1, "Syntax: tamrix file_name(s)\n"},
+        {{"-"}, 1, "ERROR: No files found\n"},
+    };
+    for (const auto &c : cases) {
+        run_result r = run_tamrix(c.args, dir.path());
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts) << c.args[0];
+        EXPECT_EQ(r.err, "");
     }
 }
 

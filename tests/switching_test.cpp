@@ -1,7 +1,7 @@
 // Stepping through the file list with real files on disk: the ends, files that
 // cannot be read, entries that failed before, and a file that cannot be held.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "pager/page.h"
 #include "platform/keycodes.h"
 #include "platform/keyboard.h"
@@ -71,8 +71,8 @@ TEST_F(Switching, AnUnreadableFileIsReportedOnceAndSkippedAfterwards)
     // While the message waits for its key, the screen shows it in black on cyan.
     set_end_handler(nullptr);
     EXPECT_EQ(until_exit([&] { next_file(&cur, +1); }), 129);
-    EXPECT_EQ(row_text(25, 2, 27), "**** Không đọc được hồ sơ ");
-    EXPECT_EQ(row_text(25, 28, 45), b.substr(0, 18));
+    // The whole path does not fit the message line: the name stands for it.
+    EXPECT_EQ(row_text(25, 2, 45), "**** Không đọc được hồ sơ B ****            ");
     EXPECT_EQ(row_attr(25), 0x30);
 
     cur = 0;
@@ -87,6 +87,16 @@ TEST_F(Switching, AnUnreadableFileIsReportedOnceAndSkippedAfterwards)
     EXPECT_EQ(cur, 0);
     expect_showing("A", 1);
     EXPECT_EQ(index1, 0);
+}
+
+// A name too long for the message line keeps its extension and the closing stars.
+TEST_F(Switching, ALongUnreadableNameIsCutWithAMarkInTheMessage)
+{
+    start({text_file("A", 30), unreadable("a-long-unreadable-name.txt")});
+    set_end_handler(nullptr);
+    EXPECT_EQ(until_exit([&] { next_file(&cur, +1); }), 129);
+    EXPECT_EQ(row_text(25, 2, 45), "**** Không đọc được hồ sơ a-long-u~.txt ****");
+    EXPECT_EQ(row_text(25, 46, 80), " F1-Giúp F2-Dạng chữ F3-Màu F10-Ra ");
 }
 
 TEST_F(Switching, AFailedLastFileLeavesOnlyTheWayBack)

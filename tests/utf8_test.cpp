@@ -55,7 +55,7 @@ TEST_P(Utf8Decode, TakesTheShortestFormsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode, testing::ValuesIn(utf8_cases),
-                         [](const testing::TestParamInfo<utf8_case> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<utf8_case> &param) { return std::string(param.param.name); });
 
 // Every encodable code point goes out and comes back; surrogates cannot be
 // written back by anyone and are left out.

@@ -4,6 +4,7 @@
 // AddressSanitizer catches any read at or past flen.
 
 #include "encodings/viqr.h"
+#include "instruments/viqr_tokens.h"
 
 #include "encodings/viqr_fast.h"
 #include "viewer/loading.h"

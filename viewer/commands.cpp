@@ -3,7 +3,7 @@
 
 #include "viewer/commands.h"
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 #include "ormis/font.h"
 #include "pager/page.h"
 #include "platform/conio.h"

@@ -12,9 +12,11 @@
 #include "viewer/file_list.h"
 #include "viewer/help.h"
 #include "viewer/keys.h"
+#include "viewer/short_name.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr auto key_bar = display_string(
 static_assert(title_bar.size() == 80 && key_bar.size() == 79);
 
 constexpr int name_column = 49, name_width = 12;
-constexpr int message_column = 2, message_width = 44;
+constexpr int message_column = 2;
 
 void viewing_state()
 {
@@ -69,15 +71,17 @@ void init()
     viewing_state();
 }
 
-// The name part (after the last '/') in the title bar, cut or padded to 12 columns.
+// The name part (after the last '/') in the title bar, padded to 12 columns; a
+// longer name is cut with a '~' that shows it was, keeping its extension.
 void show_fname(int idx)
 {
-    const char *slash = std::strrchr(fname[idx], '/');
-    char shown[name_width + 1];
-    utf8_to_display(slash ? slash + 1 : fname[idx], shown, sizeof shown);
+    const char *name = name_part(fname[idx]);
+    std::string shown(std::strlen(name) + 1, '\0');
+    utf8_to_display(name, shown.data(), shown.size());
+    shown = short_name(shown.c_str(), name_width);
     bar_state();
     gotoxy(name_column, 1);
-    cprintf("%-12s", shown);
+    cprintf("%-12s", shown.c_str());
     viewing_state();
 }
 

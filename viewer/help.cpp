@@ -10,6 +10,8 @@
 
 int txtcolor = 3;
 
+void colour_reset() { txtcolor = 3; }
+
 namespace {
 
 constexpr auto help_01 = display_string(u8"             ********** MỆNH LỆNH **********\r\n");
@@ -19,20 +21,20 @@ constexpr auto help_04 = display_string(u8"               VIQR/Viet-net, VISCII,
 constexpr auto help_05 = display_string(u8"               VNLab/VNU, VNU/Win, VN-ThinArt, Viet-Toan\r\n");
 constexpr auto help_06 = display_string(u8"         F3  - Chọn màu\r\n");
 constexpr auto help_07 = display_string(u8"         F10 - Trở ra\r\n");
-constexpr auto help_08 = display_string(u8"\r\n");
+constexpr auto help_08 = display_string(u8"         Esc rồi 1, 2, 3, 0 - như F1, F2, F3, F10\r\n");
 constexpr auto help_09 = display_string(u8"           ************ DI CHUYỂN ************\r\n");
 constexpr auto help_10 = display_string(u8"  Up Arrow - Lên một hàng         Down Arrow - Xuống một hàng\r\n");
 constexpr auto help_11 = display_string(u8"      PgUp - Lên một trang              PgDn - Xuống một trang\r\n");
 constexpr auto help_12 = display_string(u8"      Home - Tới đầu bài                 End - Xuống cuối bài\r\n");
 constexpr auto help_13 = display_string(u8" Ctrl-PgUp - Trở lại bài trước     Ctrl-PgDn - Tới bài kế tiếp\r\n");
-constexpr auto help_14 = display_string(u8"\r\n");
+constexpr auto help_14 = display_string(u8"  Alt-PgUp - như Ctrl-PgUp          Alt-PgDn - như Ctrl-PgDn\r\n");
 constexpr auto help_15 = display_string(u8"\r\n");
 constexpr auto help_16 = display_string(u8"                         Tamrix ấn bản 1.0\r\n");
 constexpr auto help_17 = display_string(u8"                         --------*--------\r\n");
 constexpr auto help_18 = display_string(u8"        Tamrix đọc văn bản tiếng Việt viết theo mười bảng mã cũ.\r\n");
 constexpr auto help_19 = display_string(u8"        Chỉ đọc: không ghi gì xuống đĩa, không giữ cài đặt nào.\r\n");
 constexpr auto help_20 = display_string(u8"        A read-only viewer for Vietnamese text in legacy encodings.\r\n");
-constexpr auto help_21 = display_string(u8"        Viết cho màn hình chữ của Linux bằng C++, với bộ chữ ORMIS riêng.\r\n");
+constexpr auto help_21 = display_string(u8"        Viết bằng C++ cho các thiết bị đầu cuối UTF-8, với bộ chữ ORMIS riêng.\r\n");
 
 constexpr auto color_prompt = display_string(u8"Xin chọn một trong những màu sau đây:");
 

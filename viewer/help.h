@@ -5,4 +5,5 @@ extern int txtcolor;                     // foreground of the viewing window, 1-
 extern const char *const help_table[];   // the help lines, null-terminated
 
 void help();
+void colour_reset();  // the text back in cyan
 void select_color();

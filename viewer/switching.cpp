@@ -9,8 +9,11 @@
 #include "viewer/file_list.h"
 #include "viewer/frame.h"
 #include "viewer/loading.h"
+#include "viewer/short_name.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,8 +21,26 @@ constexpr auto cannot_read = display_string(u8"**** Không đọc được hồ 
 constexpr auto no_memory = display_string(u8"**** Không đủ chỗ trong bộ nhớ ***");
 
 constexpr int message_size = 80;  // 79 characters and the terminating zero
+// The columns the message line leaves for the name beside the rest of the text.
+constexpr int name_room = message_width - int(cannot_read.size() - 2);
 
 bool at_end(int cur, int delta) { return delta > 0 ? cur == num_fname - 1 : cur == 0; }
+
+std::string display_form(const char *utf8)
+{
+    std::string s(std::strlen(utf8) + 1, '\0');
+    utf8_to_display(utf8, s.data(), s.size());
+    return s.c_str();
+}
+
+// The entry as the message names it: whole where it fits, else by its name part
+// as the title bar shows it, cut with a '~' where it is still too long.
+std::string message_name(const char *entry)
+{
+    std::string whole = display_form(entry);
+    if (int(whole.size()) <= name_room) return whole;
+    return short_name(display_form(name_part(entry)), name_room);
+}
 
 }  // namespace
 
@@ -41,9 +62,7 @@ void next_file(int *cur, int delta)
     }
     char message[message_size];
     if (result == 1) {
-        char name[message_size];
-        utf8_to_display(fname[*cur], name, sizeof name);
-        std::snprintf(message, sizeof message, cannot_read.c_str(), name);
+        std::snprintf(message, sizeof message, cannot_read.c_str(), message_name(fname[*cur]).c_str());
     } else {
         std::snprintf(message, sizeof message, "%s", no_memory.c_str());
     }

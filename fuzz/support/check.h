@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+// Each target's one entry point, called by libFuzzer or by the replay.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 // Aborts with the printf-formatted message when `ok` is false.
 __attribute__((format(printf, 2, 3))) inline void require(bool ok, const char *format, ...)

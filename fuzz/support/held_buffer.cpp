@@ -14,8 +14,7 @@ void hold_bytes(const uchar *data, std::size_t n)
         std::memcpy(buf, data, n);
     }
     flen = slong(n);
-    index1 = index2 = 0;
-    num_line = 0;
+    page_reset();
 }
 
 void drop_bytes()
@@ -23,5 +22,5 @@ void drop_bytes()
     std::free(buf);
     buf = nullptr;
     flen = 0;
-    index1 = index2 = 0;
+    page_reset();
 }

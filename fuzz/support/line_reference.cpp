@@ -1,7 +1,7 @@
 #include "line_reference.h"
 
 #include "check.h"
-#include "encodings/letters_scan.h"
+#include "instruments/letters_scan.h"
 
 namespace {
 constexpr uchar cr = 13, lf = 10;

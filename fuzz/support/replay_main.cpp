@@ -2,6 +2,8 @@
 // folders named on the command line goes once through LLVMFuzzerTestOneInput. A
 // failed property aborts, so the test fails and the last name printed is the input.
 
+#include "support/check.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace {
 

@@ -10,7 +10,7 @@ held_text::held_text(const std::string &bytes)
     buf = new uchar[bytes.size()];
     std::memcpy(buf, bytes.data(), bytes.size());
     flen = slong(bytes.size());
-    index1 = index2 = 0;
+    page_reset();
 }
 
 held_text::~held_text()
@@ -18,5 +18,5 @@ held_text::~held_text()
     delete[] buf;
     buf = nullptr;
     flen = 0;
-    index1 = index2 = 0;
+    page_reset();
 }

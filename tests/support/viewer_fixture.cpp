@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
+#include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/video.h"
@@ -40,8 +41,8 @@ void ViewerTest::SetUp()
     files_reset();
     file_list_reset();
     loading_reset();
-    cur_format = 2;
-    txtcolor = 3;
+    format_reset();
+    colour_reset();
 }
 
 void ViewerTest::TearDown()

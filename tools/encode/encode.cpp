@@ -1,101 +1,23 @@
-// tamrix-encode N: reads UTF-8 text on standard input and writes it in encoding N
-// (0 VIQR, 1-9 the single-byte encodings) on standard output, from the letter
-// table. VIQR gets a backslash before every character that the reader would
-// otherwise join to the letter before it (or, before a "dd" or "DD", before the d,
-// D or hyphen that would take its first d), so the text reads back unchanged.
+// tamrix-encode N: the samples' old name for `tamrix-convert -f utf-8 -t N`.
+// Reads UTF-8 text on standard input and writes it in encoding N (0 VIQR, 1-9
+// the single-byte encodings) on standard output, all or nothing, through the
+// same codec as tamrix-convert.
 
-#include "encodings/letters.h"
+#include "encodings/codec.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// What the VIQR reader would do with the next byte after what was written.
-enum class joins { nothing, vowel, modified, d_small, d_capital, hyphen };
-
-joins state = joins::nothing;
-uchar vowel = 0;  // the base letter when state is vowel
-std::string out;  // everything written so far; a later letter may escape its last byte
-
-bool is_vowel(int c) { return c && std::strchr("aeiouyAEIOUY", c); }
-bool is_tone(int c) { return c && std::strchr("'`?~.", c); }
-
-bool takes_modifier(int base, int c)
+std::string read_stdin()
 {
-    if (c == '^') return std::strchr("aeoAEO", base) != nullptr;
-    if (c == '(' || c == '<') return base == 'a' || base == 'A';
-    if (c == '+' || c == '*') return std::strchr("ouOU", base) != nullptr;
-    return false;
+    std::string in;
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
+        in.append(chunk, n);
+    return in;
 }
-
-bool would_join(int c)
-{
-    switch (state) {
-    case joins::vowel: return is_tone(c) || takes_modifier(vowel, c);
-    case joins::modified: return is_tone(c);
-    case joins::d_small: return c == 'd' || c == '-';
-    case joins::d_capital: return c == 'D' || c == '-';
-    case joins::hyphen: return c == 'd' || c == 'D';
-    default: return false;
-    }
-}
-
-void put_viqr_ascii(int c)
-{
-    if (c == '\\' || would_join(c)) {
-        out += '\\';
-        out += char(c);
-        state = joins::nothing;
-        return;
-    }
-    out += char(c);
-    vowel = uchar(c);
-    state = is_vowel(c) ? joins::vowel : c == 'd' ? joins::d_small : c == 'D' ? joins::d_capital
-          : c == '-' ? joins::hyphen : joins::nothing;
-}
-
-void put_viqr_letter(int i)
-{
-    const char *m = viet_net[i];
-    // A d, D or hyphen just written would take the first d of "dd" or "DD"; the
-    // escape goes before that byte instead, since the mnemonic must stay whole.
-    if (would_join(m[0])) out.insert(out.size() - 1, 1, '\\');
-    out += m;
-    size_t n = std::strlen(m);
-    // A modified vowel without a tone would still take one.
-    state = (n == 2 && !is_tone(m[1]) && m[0] != 'd' && m[0] != 'D') ? joins::modified : joins::nothing;
-}
-
-int letter_of(char32_t c)
-{
-    for (int i = 0; i < num_letters; ++i)
-        if (letter_chars[i] == c) return i;
-    return -1;
-}
-
-// Next UTF-8 character of standard input, or -1 at its end; bad bytes end the run.
-long next_char()
-{
-    int b = std::getchar();
-    if (b == EOF) return -1;
-    if (b < 0x80) return b;
-    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    long c = extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-    for (int i = 0; i < extra; ++i) {
-        int k = std::getchar();
-        if (k == EOF || (k & 0xC0) != 0x80) extra = -1;
-        c = c << 6 | (k & 0x3F);
-    }
-    if (extra < 0) {
-        std::fprintf(stderr, "tamrix-encode: input is not UTF-8\n");
-        std::exit(1);
-    }
-    return c;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -104,17 +26,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tamrix-encode N < utf8-text > encoded-text (N: 0-9)\n");
         return 2;
     }
-    int encoding = argv[1][0] - '0';
-    for (long c; (c = next_char()) >= 0;) {
-        int i = c < 0x80 ? -1 : letter_of(char32_t(c));
-        if (c >= 0x80 && i < 0) {
-            std::fprintf(stderr, "tamrix-encode: U+%04lX is no Vietnamese letter\n", c);
-            return 1;
-        }
-        if (encoding == 0)
-            i < 0 ? put_viqr_ascii(int(c)) : put_viqr_letter(i);
+    const std::string in = read_stdin();
+    std::u32string chars;
+    decoder(*find_encoding("utf-8")).decode(reinterpret_cast<const uchar *>(in.data()), in.size(), true, &chars);
+    encoder to(*find_encoding(argv[1]));
+    std::string out;
+    if (std::size_t k = to.encode(chars.data(), chars.size(), &out); k < chars.size()) {
+        if (is_unread_byte(chars[k]))
+            std::fprintf(stderr, "tamrix-encode: input is not UTF-8\n");
         else
-            out += char(i < 0 ? int(c) : mapping[encoding - 1][i]);
+            std::fprintf(stderr, "tamrix-encode: U+%04X cannot be written in encoding %s\n", unsigned(chars[k]), argv[1]);
+        return 1;
     }
+    to.finish(&out);
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 // tamrix-font DIR: writes the program's screen font into DIR as two PSF2 console
-// fonts, ormis-16.psf and ormis-14.psf (for setfont), and a chart, ormis-chart.png.
+// fonts, ormis-16.psf and ormis-14.psf (for setfont), a chart, ormis-chart.png, and
+// two sheets for judging the letters: ormis-pairs.png and ormis-paragraph.png.
 
 #include "chart.h"
 #include "psf.h"
+#include "typography.h"
 
 #include "ormis/charset.h"
 #include "ormis/font.h"
@@ -40,6 +42,8 @@ bool write_all(const std::filesystem::path &dir)
         {"ormis-16.psf", write_psf2((dir / "ormis-16.psf").string(), vgafont, 256, 16, entries)},
         {"ormis-14.psf", write_psf2((dir / "ormis-14.psf").string(), egafont, 256, 14, entries)},
         {"ormis-chart.png", write_chart((dir / "ormis-chart.png").string())},
+        {"ormis-pairs.png", write_pairs((dir / "ormis-pairs.png").string())},
+        {"ormis-paragraph.png", write_paragraph((dir / "ormis-paragraph.png").string())},
     };
     bool ok = true;
     for (const output &o : outputs)

@@ -44,18 +44,39 @@ void end_session()
     }
 }
 
+
+const char usage[] = "usage: tamrix-screenshot OUT.png \"KEYS\" FILE...\n";
+
+void print_help()
+{
+    std::fputs(usage, stdout);
+    std::fputs("Runs the viewer on FILE... headless, presses KEYS and writes the screen as\n"
+               "it then stands to OUT.png.\n",
+               stdout);
+    std::fputs(key_names_help, stdout);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        print_help();
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::puts("tamrix-screenshot " TAMRIX_VERSION);
+        return 0;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: tamrix-screenshot OUT.png \"KEYS\" FILE...\n");
+        std::fputs(usage, stderr);
+        std::fputs(key_names_help, stderr);
         return 2;
     }
     std::vector<std::uint16_t> words;
     std::string bad;
     if (!parse_keys(argv[2], &words, &bad)) {
-        std::fprintf(stderr, "tamrix-screenshot: no key named %s\n", bad.c_str());
+        std::fprintf(stderr, "tamrix-screenshot: no key named %s (see --help)\n", bad.c_str());
         return 2;
     }
     headless_reset();

@@ -1,6 +1,6 @@
 // Plain scans over the letter table, kept as the reference for the fast lookups.
 
-#include "encodings/letters_scan.h"
+#include "instruments/letters_scan.h"
 
 #include "encodings/letters.h"
 

@@ -2,17 +2,14 @@
 // encoding is translated as each line is drawn; VIQR is rewritten once, in place,
 // into the display set.
 
-#include "encodings/menu.h"
+#include "viewer/encoding_menu.h"
 
 #include "encodings/display_text.h"
-#include "encodings/viqr.h"
 #include "pager/page.h"
+#include "pager/text.h"
 #include "platform/conio.h"
-#include "viewer/loading.h"
 #include "viewer/help.h"
 #include "viewer/keys.h"
-
-int cur_format = 2;
 
 namespace {
 

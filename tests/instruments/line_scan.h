@@ -1,5 +1,5 @@
-// The plain backward step, byte by byte: the reference the fast step in
-// line_model.cpp must agree with on every buffer.
+// The plain backward step, byte by byte: the reference the fast step of the line
+// model must agree with on every buffer.
 #pragma once
 
 #include "platform/types.h"

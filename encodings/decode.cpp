@@ -1,0 +1,121 @@
+// The streaming decoder: each form's bytes to Unicode characters, block by block.
+
+#include "encodings/codec.h"
+
+#include "encodings/byte_chars.h"
+#include "encodings/letters.h"
+#include "encodings/viqr.h"
+#include "platform/utf8.h"
+
+namespace {
+constexpr char32_t byte_order_mark = 0xFEFF;
+constexpr std::size_t viqr_token_max = 3;  // vowel, vowel mark, tone mark
+constexpr std::size_t utf8_max = 4;
+
+// The letter whose display code the VIQR reader gave.
+char32_t display_letter(uchar code)
+{
+    static const auto *display = byte_chars(*find_encoding("ormis"));
+    return display[code];
+}
+
+char32_t literal_byte(uchar b) { return b < 0x80 ? char32_t(b) : unread_byte + b; }
+
+// The vowel that VNI base `base` and mark `m` spell together, or 0.
+char32_t vni_join(char32_t base, const vni_mark &m)
+{
+    vowel_parts p = parts_of(base);
+    if (p.tone != 0 || (m.modifier != 0 && p.modifier != 0))
+        return 0;
+    return vowel_of_parts({p.vowel, p.modifier + m.modifier, m.tone});
+}
+
+bool composes(const encoding_info &e) { return e.form == encoding_form::utf8 || e.form == encoding_form::upper_table; }
+}  // namespace
+
+decoder::decoder(const encoding_info &from) : from_(from), chars_(byte_chars(from)) {}
+
+void decoder::put(char32_t c, std::u32string *out)
+{
+    if (composes(from_))
+        compose_.put(c, out);
+    else
+        out->push_back(c);
+}
+
+void decoder::decode(const uchar *in, std::size_t n, bool last, std::u32string *out)
+{
+    switch (from_.form) {
+    case encoding_form::viqr: decode_viqr(in, n, last, out); break;
+    case encoding_form::utf8: decode_utf8(in, n, last, out); break;
+    case encoding_form::vni_pairs: decode_vni(in, n, out); break;
+    default:
+        for (std::size_t i = 0; i < n; ++i)
+            put(chars_[in[i]], out);
+    }
+    if (last && vni_base_ != 0)
+        out->push_back(vni_base_);
+    if (last)
+        compose_.flush(out), vni_base_ = 0;
+}
+
+// One token at a time through the VIQR reader, holding back the last bytes of
+// the block, where a mnemonic may go on into the next one. A token of one byte,
+// or a backslash and one byte, is that byte as it stands; any other is a letter.
+void decoder::decode_viqr(const uchar *in, std::size_t n, bool last, std::u32string *out)
+{
+    carry_.append(reinterpret_cast<const char *>(in), n);
+    const auto *p = reinterpret_cast<const uchar *>(carry_.data());
+    const slong len = slong(carry_.size());
+    viqr_source(p, len);
+    while (buf_index < len && (last || std::size_t(len - buf_index) >= viqr_token_max)) {
+        const slong start = buf_index;
+        uchar c = 0;
+        get_token_vnt(&c);
+        const slong took = buf_index - start;
+        bool literal = took == 1 || (took == 2 && p[start] == '\\');
+        put(literal ? literal_byte(c) : display_letter(c), out);
+    }
+    carry_.erase(0, std::size_t(buf_index));
+}
+
+void decoder::decode_vni(const uchar *in, std::size_t n, std::u32string *out)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const uchar b = in[i];
+        if (vni_base_ != 0) {
+            const vni_mark *m = vni_mark_of(b);
+            char32_t joined = m ? vni_join(vni_base_, *m) : 0;
+            out->push_back(joined ? joined : vni_base_);
+            vni_base_ = 0;
+            if (joined)
+                continue;
+        }
+        if (is_vni_base(b))
+            vni_base_ = chars_[b];
+        else
+            out->push_back(chars_[b]);
+    }
+}
+
+void decoder::decode_utf8(const uchar *in, std::size_t n, bool last, std::u32string *out)
+{
+    if (!carry_.empty())
+        carry_.append(reinterpret_cast<const char *>(in), n), in = reinterpret_cast<const uchar *>(carry_.data()),
+            n = carry_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        char32_t c = in[i];
+        int k = c < 0x80 ? 1 : utf8_decode(in + i, n - i, &c);
+        if (k == 0 && !last && n - i < utf8_max)
+            break;
+        if (k == 0)
+            c = unread_byte + in[i], k = 1;
+        if (started_ || c != byte_order_mark)
+            put(c, out);
+        started_ = true;
+        i += std::size_t(k);
+    }
+    std::string rest(reinterpret_cast<const char *>(in + i), n - i);
+    carry_ = std::move(rest);
+}

@@ -1,0 +1,280 @@
+// tamrix-convert run as a program: the round trip of the source text through
+// all fourteen encodings, every letter against iconv and recode where they know
+// the encoding, and the failures, each with its message, its status and the
+// output left untouched.
+
+#include "encodings/codec.h"
+#include "platform/utf8.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string tool() { return (std::filesystem::path(TAMRIX_BINARY).parent_path() / "tamrix-convert").string(); }
+
+std::string source_path() { return std::string(TAMRIX_SOURCE_DIR) + "/samples/source.txt"; }
+
+std::string read_all(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct result {
+    int status;
+    std::string out, err;
+};
+
+// Runs a shell command with its standard output and error caught in files.
+result shell(const std::string &command)
+{
+    temp_dir dir;
+    const std::string line = "(" + command + ") > '" + (dir / "out") + "' 2> '" + (dir / "err") + "'";
+    int status = std::system(line.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, read_all(dir / "out"), read_all(dir / "err")};
+}
+
+result convert(const std::string &args) { return shell("'" + tool() + "' " + args); }
+
+bool have(const char *program) { return shell(std::string("command -v ") + program).status == 0; }
+
+// The 134 letters, small and capital, as UTF-8 in a file, with a line break.
+std::string letters_file(const temp_dir &dir)
+{
+    std::string text;
+    for (const char *p = "đĐáàảãạâấầẩẫậăắằẳẵặéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵ"
+                         "ÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴ";
+         *p; ++p)
+        text += *p;
+    return dir.write("letters.txt", text + "\n");
+}
+
+// The capitals TCVN3 writes as small letters.
+const std::string tcvn3_lacks = "ÁÀẢÃẠẤẦẨẪẬẮẰẲẴẶÉÈẺẼẸẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌỐỒỔỖỘỚỜỞỠỢÚÙỦŨỤỨỪỬỮỰÝỲỶỸỴ";
+
+// UTF-8 text without any of the characters in `drop`.
+std::string without(const std::string &text, const std::string &drop)
+{
+    std::string kept;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int n = std::max(1, utf8_decode(text.data() + i, text.size() - i, &c));
+        const std::string one = text.substr(i, std::size_t(n));
+        if (drop.find(one) == std::string::npos)
+            kept += one;
+        i += std::size_t(n);
+    }
+    return kept;
+}
+
+}  // namespace
+
+TEST(ConvertTool, SourceTextGoesToEachEncodingAndBack)
+{
+    temp_dir dir;
+    const std::string source = read_all(source_path());
+    for (const encoding_info &e : all_encodings()) {
+        const std::string name(e.name);
+        SCOPED_TRACE(name);
+        result there = convert("-f utf-8 -t " + name + " -o '" + (dir / name) + "' '" + source_path() + "'");
+        ASSERT_EQ(there.status, 0) << there.err;
+        EXPECT_EQ(there.err.find("written as small letters") != std::string::npos, e.lacks_capitals) << there.err;
+        result back = convert("-f " + name + " '" + (dir / name) + "'");
+        ASSERT_EQ(back.status, 0) << back.err;
+        if (e.lacks_capitals)  // the capitals come back small; the small letters as they were
+            EXPECT_EQ(convert("-f " + name + " -t " + name + " '" + (dir / name) + "'").out, read_all(dir / name));
+        else
+            EXPECT_TRUE(back.out == source);
+    }
+}
+
+TEST(ConvertTool, ReadsEachCommittedSampleAsTheSource)
+{
+    const std::string samples = std::string(TAMRIX_SOURCE_DIR) + "/samples/";
+    const std::string source = read_all(source_path());
+    const char *const names[] = {"0-viqr.txt", "1-viscii.txt", "2-ormis.txt", "3-zeledit.txt", "4-vni.txt",
+                                 "5-vnlab.txt", "7-thinart-mac.txt", "9-viet-toan.txt"};
+    for (const char *name : names) {
+        result r = convert(std::string("-f ") + name[0] + " '" + samples + name + "'");
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_TRUE(r.out == source) << name;
+    }
+}
+
+// The same letters through an independent converter and through this one. The
+// oracle's output for the letters it knows must be what this program writes,
+// and this program must read back what the oracle writes.
+struct oracle_case {
+    const char *ours;
+    const char *program;   // iconv or recode
+    const char *write;     // the command that writes the letters in the encoding
+    const char *read;      // the command that reads them back to UTF-8
+    const char *unknown;   // letters left out: the oracle lacks them, or differs (see the manual page)
+};
+
+const oracle_case oracle_cases[] = {
+    {"viscii", "iconv", "iconv -f UTF-8 -t VISCII", "iconv -f VISCII -t UTF-8", ""},
+    {"viscii", "recode", "recode -f UTF-8..VISCII", "recode -f VISCII..UTF-8", ""},
+    {"tcvn3", "iconv", "iconv -f UTF-8 -t TCVN5712-1", "iconv -f TCVN5712-1 -t UTF-8", "capitals"},
+    {"tcvn3", "recode", "recode -f UTF-8..TCVN", "recode -f TCVN..UTF-8", "capitals"},
+    {"cp1258", "iconv", "iconv -f UTF-8 -t CP1258", "iconv -f CP1258 -t UTF-8", ""},
+    {"vni-windows", "recode", "recode -f UTF-8..VNI", "recode -f VNI..UTF-8", "ẮẰ"},
+    {"vps", "recode", "recode -f UTF-8..VPS", "recode -f VPS..UTF-8", "Ỗ"},
+};
+
+TEST(ConvertTool, EveryLetterAsIconvAndRecodeHaveIt)
+{
+    temp_dir dir;
+    const std::string all = letters_file(dir);
+    std::string missing;
+    for (const oracle_case &c : oracle_cases) {
+        SCOPED_TRACE(std::string(c.ours) + " against " + c.write);
+        if (!have(c.program)) {
+            missing = c.program;
+            continue;
+        }
+        // Keep the letters both sides hold: for TCVN3, the small letters and
+        // Ă Â Ê Ô Ơ Ư Đ; elsewhere all but the listed ones.
+        const std::string unknown = std::string(c.unknown) == "capitals" ? tcvn3_lacks : c.unknown;
+        const std::string letters = dir.write(std::string(c.ours) + "-letters.txt", without(read_all(all), unknown));
+        result theirs = shell(std::string(c.write) + " < '" + letters + "'");
+        ASSERT_EQ(theirs.status, 0) << theirs.err;
+        result ours = convert(std::string("-f utf-8 -t ") + c.ours + " '" + letters + "'");
+        ASSERT_EQ(ours.status, 0) << ours.err;
+        EXPECT_TRUE(ours.out == theirs.out);
+        const std::string their_file = dir.write("theirs.bin", theirs.out);
+        EXPECT_EQ(convert(std::string("-f ") + c.ours + " '" + their_file + "'").out, read_all(letters));
+        EXPECT_EQ(shell(std::string(c.read) + " < '" + dir.write("ours.bin", ours.out) + "'").out, read_all(letters));
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed, so its comparisons did not run (apt-get install " << missing << ")";
+}
+
+TEST(ConvertTool, RefusesACharacterAtItsLineAndColumn)
+{
+    temp_dir dir;
+    const std::string in = dir.write("quote.txt", "Một dòng.\nHai “dòng”.\n");
+    const std::string out = dir.write("kept.txt", "what was there\n");
+    result r = convert("-f utf-8 -t viscii -o '" + out + "' '" + in + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tamrix-convert: " + in + ":2:5: cannot write U+201C in viscii\n");
+    EXPECT_EQ(read_all(out), "what was there\n");
+    r = convert("-f utf-8 -t viscii -c '" + in + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "tamrix-convert: -c: 2 characters left out\n");
+    EXPECT_EQ(shell("'" + tool() + "' -f utf-8 -t viscii --translit '" + in + "' | iconv -f VISCII -t UTF-8").out,
+              "Một dòng.\nHai \"dòng\".\n");
+    r = convert("-f utf-8 -t viscii --translit '" + in + "'");
+    EXPECT_EQ(r.err, "tamrix-convert: --translit: 2 characters written as the nearest viscii holds\n");
+    const std::string broken = dir.write("broken.txt", "ok\nab\xC3(\n");
+    r = convert("-f utf-8 '" + broken + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tamrix-convert: " + broken + ":2:3: byte 0xC3 is no character in utf-8\n");
+}
+
+TEST(ConvertTool, FoldsCapitalsTheEncodingLacksAndSaysSoOnce)
+{
+    temp_dir dir;
+    const std::string in = dir.write("caps.txt", "VIỆT NAM Ơi\n");
+    result r = convert("-f utf-8 -t tcvn3 '" + in + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "tamrix-convert: tcvn3 has no capitals for some letters: 1 written as small letters\n");
+    EXPECT_EQ(convert("-f tcvn3 '" + dir.write("back.txt", r.out) + "'").out, "VIệT NAM Ơi\n");
+}
+
+struct failure_case {
+    const char *what;
+    std::string args;  // after the program's name; {dir} is the test's folder
+    int status;
+    std::string message;  // the start of standard error
+};
+
+TEST(ConvertTool, FailuresSayWhatAndLeaveNoOutput)
+{
+    temp_dir dir;
+    const std::string good = dir.write("good.txt", "Tiếng Việt\n");
+    std::filesystem::create_directory(dir / "folder");
+    const failure_case cases[] = {
+        {"a missing file", "-f utf-8 -o {dir}/out '{dir}/missing.txt'", 1,
+         "tamrix-convert: " + (dir / "missing.txt") + ": No such file or directory\n"},
+        {"a directory", "-f utf-8 -o {dir}/out '{dir}/folder'", 1,
+         "tamrix-convert: " + (dir / "folder") + ": Is a directory\n"},
+        {"a full disk", "-f utf-8 -o /dev/full '" + good + "'", 1, "tamrix-convert: /dev/full: No space left on device\n"},
+        {"a full disk on standard output", "-f utf-8 '" + good + "' > /dev/full", 1,
+         "tamrix-convert: standard output: No space left on device\n"},
+        {"an output that is a directory", "-f utf-8 -o '{dir}/folder' '" + good + "'", 1,
+         "tamrix-convert: " + (dir / "folder") + ": Is a directory\n"},
+        {"an unknown encoding", "-f klingon -o {dir}/out '" + good + "'", 2,
+         "tamrix-convert: unknown encoding 'klingon' (tamrix-convert -l lists them)\n"},
+        {"an unknown target", "-f utf-8 -t ascii -o {dir}/out '" + good + "'", 2,
+         "tamrix-convert: unknown encoding 'ascii' (tamrix-convert -l lists them)\n"},
+        {"a bad option", "-f utf-8 --frobnicate -o {dir}/out '" + good + "'", 2,
+         "tamrix-convert: unknown option --frobnicate (tamrix-convert --help shows the usage)\n"},
+        {"no source encoding", "-o {dir}/out '" + good + "'", 2,
+         "tamrix-convert: no source encoding: give -f FROM (tamrix-convert --help shows the usage)\n"},
+        {"a missing argument", "-f", 2, "tamrix-convert: missing argument to -f (tamrix-convert --help shows the usage)\n"},
+    };
+    for (const failure_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string args = c.args;
+        for (std::size_t at; (at = args.find("{dir}")) != std::string::npos;)
+            args.replace(at, 5, dir.path());
+        result r = convert(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    }
+    // Nothing is left behind under a temporary name either.
+    int entries = 0;
+    for (auto &entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string()[0] == '.';
+    EXPECT_EQ(entries, 0);
+}
+
+TEST(ConvertTool, SeveralFilesTheGoodOnesConvertedTheBadOnesReported)
+{
+    temp_dir dir;
+    const std::string one = dir.write("one.txt", "Vie^.t\n"), two = dir.write("two.txt", "Nam\n");
+    result r = convert("-f viqr '" + one + "' '" + (dir / "none.txt") + "' '" + two + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Việt\nNam\n");
+    EXPECT_EQ(r.err, "tamrix-convert: " + (dir / "none.txt") + ": No such file or directory\n");
+    // With -o, OUTPUT is all or nothing: untouched after the failure.
+    const std::string out = dir.write("out.txt", "old\n");
+    r = convert("-f viqr -o '" + out + "' '" + one + "' '" + (dir / "none.txt") + "' '" + two + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_all(out), "old\n");
+    // Standard input, for - and when no file is named; OUTPUT may be an input.
+    const std::string typed = dir.write("typed.txt", "dda^'t\n");
+    r = shell("'" + tool() + "' -f 0 -o '" + one + "' '" + one + "' - '" + two + "' < '" + typed + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_all(one), "Việt\nđất\nNam\n");
+    EXPECT_EQ(shell("'" + tool() + "' -f viqr < '" + two + "'").out, "Nam\n");
+}
+
+TEST(ConvertTool, ListsHelpsAndTellsItsVersion)
+{
+    result list = convert("-l");
+    EXPECT_EQ(list.status, 0);
+    for (const encoding_info &e : all_encodings())
+        EXPECT_NE(list.out.find("\n" + std::string(e.name) + " "), std::string::npos) << e.name;
+    EXPECT_NE(list.out.find("tcvn3        abc"), std::string::npos);
+    result help = convert("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tamrix-convert -f FROM", 0), 0u);
+    result version = convert("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tamrix-convert (Tamrix) ", 0), 0u);
+}

@@ -1,0 +1,96 @@
+// Reading the command line, iconv's way, and the texts of --help and -l.
+
+#include "options.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int usage_status = 2;
+enum { translit_option = 256, help_option, version_option };
+
+constexpr option long_options[] = {
+    {"from-code", required_argument, nullptr, 'f'}, {"to-code", required_argument, nullptr, 't'},
+    {"output", required_argument, nullptr, 'o'},    {"list", no_argument, nullptr, 'l'},
+    {"translit", no_argument, nullptr, translit_option}, {"help", no_argument, nullptr, help_option},
+    {"version", no_argument, nullptr, version_option}, {nullptr, 0, nullptr, 0},
+};
+
+constexpr const char *help_text =
+    "Usage: tamrix-convert -f FROM [-t TO] [-c] [--translit] [-o OUTPUT] [FILE...]\n"
+    "       tamrix-convert -l\n"
+    "Converts Vietnamese text from encoding FROM to encoding TO (utf-8 unless given).\n"
+    "Reads each FILE in turn, standard input when none is given or for -.\n"
+    "\n"
+    "  -f, --from-code=FROM  the encoding of the input\n"
+    "  -t, --to-code=TO      the encoding to write (default utf-8)\n"
+    "  -c                    leave out characters TO cannot hold\n"
+    "      --translit        write the nearest character TO holds instead\n"
+    "  -o, --output=OUTPUT   write OUTPUT, whole or not at all, instead of standard output\n"
+    "  -l, --list            list the encodings, their aliases and menu digits\n"
+    "      --help            show this help\n"
+    "      --version         show the version\n"
+    "\n"
+    "Encoding names are case-insensitive; the digits 0-9 name the viewer's menu entries.\n"
+    "Exit status: 0 all converted, 1 some input failed or was refused, 2 wrong usage.\n";
+
+int usage_error(const char *what, const char *arg)
+{
+    std::fprintf(stderr, "tamrix-convert: %s%s (tamrix-convert --help shows the usage)\n", what, arg);
+    return usage_status;
+}
+
+int unknown_encoding(const char *name)
+{
+    std::fprintf(stderr, "tamrix-convert: unknown encoding '%s' (tamrix-convert -l lists them)\n", name);
+    return usage_status;
+}
+
+// One option; -1 to go on, else the status to end with.
+int take_option(int c, convert_options *o, char **argv)
+{
+    switch (c) {
+    case 'f': return (o->from = find_encoding(optarg)) ? -1 : unknown_encoding(optarg);
+    case 't': return (o->to = find_encoding(optarg)) ? -1 : unknown_encoding(optarg);
+    case 'c': o->omit = true; return -1;
+    case 'o': o->output = optarg; return -1;
+    case 'l': o->list = true; return -1;
+    case translit_option: o->translit = true; return -1;
+    case help_option: std::fputs(help_text, stdout); return 0;
+    case version_option: std::printf("tamrix-convert (Tamrix) %s\n", TAMRIX_VERSION); return 0;
+    case ':': return usage_error("missing argument to ", argv[optind - 1]);
+    default: return usage_error("unknown option ", argv[optind - 1]);
+    }
+}
+}  // namespace
+
+int parse_options(int argc, char **argv, convert_options *o)
+{
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":f:t:co:l", long_options, nullptr)) != -1;)
+        if (int status = take_option(c, o, argv); status >= 0)
+            return status;
+    for (int i = optind; i < argc; ++i)
+        o->files.push_back(argv[i]);
+    if (o->list)
+        return -1;
+    if (!o->from)
+        return usage_error("no source encoding: give -f FROM", "");
+    if (!o->to)
+        o->to = find_encoding("utf-8");
+    return -1;
+}
+
+void list_encodings()
+{
+    std::printf("%-12s %-14s %-5s %s\n", "NAME", "ALIASES", "MENU", "WHAT IT IS");
+    for (const encoding_info &e : all_encodings()) {
+        char digit[12] = "-";
+        if (e.menu_digit >= 0)
+            std::snprintf(digit, sizeof digit, "%d", e.menu_digit);
+        std::string aliases(e.aliases.empty() ? "-" : e.aliases);
+        std::printf("%-12.*s %-14s %-5s %.*s\n", int(e.name.size()), e.name.data(), aliases.c_str(), digit,
+                    int(e.description.size()), e.description.data());
+    }
+}

@@ -1,0 +1,21 @@
+// The command line of tamrix-convert.
+#pragma once
+
+#include "encodings/codec.h"
+
+#include <vector>
+
+struct convert_options {
+    const encoding_info *from = nullptr;
+    const encoding_info *to = nullptr;   // utf-8 unless -t names another
+    bool omit = false;                   // -c: leave out what the target cannot hold
+    bool translit = false;               // --translit: write the nearest it holds
+    const char *output = nullptr;        // -o, or null for standard output
+    std::vector<const char *> files;     // none for standard input
+    bool list = false;                   // -l
+};
+
+// What the command line asks for. Returns -1 to go on, or the status to end with
+// at once (after --help, --version or a usage error, which it reports).
+int parse_options(int argc, char **argv, convert_options *options);
+void list_encodings();
