@@ -12,18 +12,17 @@
 #include <cstddef>
 #include <string>
 
-// Appends the characters that the n bytes at p stand for in one encoding, with
-// U+FFFD for a byte or sequence the encoding does not define.
+// Appends the characters that the n bytes at p stand for in one encoding, as
+// the codec reads them (a byte it cannot read as unread_byte + the byte).
 using reading_decoder = void (*)(const uchar *p, std::size_t n, std::u32string &out);
 
 struct detect_candidate {
-    const char *name;        // the encoding's name, as tamrix-convert knows it
+    const char *name;        // the encoding's name, as the codec's registry has it
     reading_decoder decode;
-    bool one_byte;           // one byte a character, so a piece may end anywhere
 };
 
 constexpr int max_candidates = 16;
-extern const detect_candidate detect_candidates[];  // every encoding the detector tries
+extern const detect_candidate *const detect_candidates;  // every encoding the detector tries
 extern const int num_detect_candidates;
 
 constexpr std::size_t detect_piece = 64 * 1024;  // bytes the tool reads at a time

@@ -1,95 +1,38 @@
-// The candidate encodings and how each one reads bytes into characters: the
-// single-byte ones from the letter table, VIQR through the VIQR reader, UTF-8
-// through the strict decoder.
+// The candidate encodings: every one of the codec's fourteen, each read by the
+// codec's own decoder, in the order that settles a tie between readings that
+// differ (the encodings most files are in first).
 
 #include "encodings/detect.h"
 
-#include "encodings/letters.h"
-#include "encodings/viqr.h"
-#include "platform/utf8.h"
+#include "encodings/codec.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
-constexpr char32_t undefined = 0xFFFD;
+constexpr const char *candidate_names[] = {
+    "utf-8", "tcvn3", "vni-windows", "cp1258", "viscii", "ormis", "vni", "vnlab",
+    "vnu-windows", "thinart-pc", "thinart-mac", "viet-toan", "zeledit", "viqr",
+};
+static_assert(std::size(candidate_names) == num_encodings && num_encodings <= max_candidates);
 
-// readings[r][b]: byte b in encoding r + 1. A capital that shares its code with
-// its small letter reads as the small one; a byte above 0x7F that is no letter
-// is undefined.
-using byte_reading = std::array<char32_t, 256>;
-const auto byte_readings = [] {
-    std::array<byte_reading, num_byte_rows> t{};
-    for (int r = 0; r < num_byte_rows; ++r) {
-        for (int b = 0; b < 256; ++b)
-            t[r][b] = b < 0x80 ? char32_t(b) : undefined;
-        for (int i = num_letters - 1; i >= 0; --i)
-            t[r][mapping[r][i]] = letter_chars[i];
-    }
-    return t;
-}();
-
-template <int Row>
-void read_bytes(const uchar *p, std::size_t n, std::u32string &out)
+template <std::size_t K>
+void read_as(const uchar *p, std::size_t n, std::u32string &out)
 {
-    const byte_reading &t = byte_readings[Row];
-    std::size_t at = out.size();
-    out.resize(at + n);
-    for (std::size_t i = 0; i < n; ++i)
-        out[at + i] = t[p[i]];
+    static const encoding_info &encoding = *find_encoding(candidate_names[K]);
+    decoder d(encoding);
+    d.decode(p, n, true, &out);
 }
 
-// The letter each display code stands for (the display set has no shared codes).
-const auto display_letters = [] {
-    std::array<char32_t, 256> t{};
-    t.fill(undefined);
-    for (int i = 0; i < num_letters; ++i)
-        t[mapping[display_row][i]] = letter_chars[i];
-    return t;
-}();
-
-// A token of one byte is that byte; an escape is the byte it escapes; anything
-// longer is a letter. Bytes above 0x7F are no part of VIQR.
-void read_viqr(const uchar *p, std::size_t n, std::u32string &out)
+template <std::size_t... K>
+constexpr std::array<detect_candidate, sizeof...(K)> make_candidates(std::index_sequence<K...>)
 {
-    viqr_source(p, slong(n));
-    uchar c;
-    for (slong start = 0; get_token_vnt(&c) == 0; start = buf_index) {
-        bool literal = buf_index - start == 1 || (buf_index - start == 2 && p[start] == '\\');
-        if (!literal)
-            out += display_letters[c];
-        else
-            out += c < 0x80 ? char32_t(c) : undefined;
-    }
-}
-
-void read_utf8(const uchar *p, std::size_t n, std::u32string &out)
-{
-    std::size_t at = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
-    while (at < n) {
-        char32_t c = 0;
-        int length = utf8_decode(p + at, n - at, &c);
-        out += length > 0 ? c : undefined;
-        at += std::size_t(length > 0 ? length : 1);
-    }
+    return {{{candidate_names[K], read_as<K>}...}};
 }
 
 }  // namespace
 
-// In the order ties between different readings are settled: the encodings most
-// files are in first.
-const detect_candidate detect_candidates[] = {
-    {"utf-8", read_utf8, false},
-    {"viscii", read_bytes<0>, true},
-    {"ormis", read_bytes<1>, true},
-    {"vni", read_bytes<3>, true},
-    {"vnlab", read_bytes<4>, true},
-    {"vnu-windows", read_bytes<5>, true},
-    {"thinart-pc", read_bytes<7>, true},
-    {"thinart-mac", read_bytes<6>, true},
-    {"viet-toan", read_bytes<8>, true},
-    {"zeledit", read_bytes<2>, true},
-    {"viqr", read_viqr, false},
-};
-const int num_detect_candidates = int(std::size(detect_candidates));
-static_assert(std::size(detect_candidates) <= max_candidates);
+const auto candidate_table = make_candidates(std::make_index_sequence<std::size(candidate_names)>());
+const detect_candidate *const detect_candidates = candidate_table.data();
+const int num_detect_candidates = int(candidate_table.size());

@@ -130,12 +130,13 @@ constexpr std::array<char_class, table_end> char_table = make_char_table();
 
 // Characters above the table: printed punctuation, currency and letter-like
 // signs separate; arrows, box drawing and private use are bad; the rest (other
-// scripts, the replacement character for undecodable bytes) is foreign.
+// scripts, the replacement character, the codec's marks for bytes it could not
+// read, which lie above U+10FFFF) is foreign.
 char_class class_above(char32_t c)
 {
     if ((c >= 0x2000 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x214F) || c == 0xFEFF)
         return {kind_separator};
-    if ((c >= 0x2150 && c <= 0x2FFF) || (c >= 0xE000 && c <= 0xF8FF) || c > 0x10FFFF)
+    if ((c >= 0x2150 && c <= 0x2FFF) || (c >= 0xE000 && c <= 0xF8FF))
         return {kind_bad};
     return {kind_foreign};
 }

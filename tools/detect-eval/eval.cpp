@@ -9,7 +9,7 @@
 
 #include "encodings/detect.h"
 #include "platform/utf8.h"
-#include "tools/detect-eval/eval_encoders.h"
+#include "eval_encoders.h"
 
 #include <chrono>
 #include <cstdio>
@@ -79,7 +79,7 @@ char32_t plain_punctuation(char32_t c)
 }
 
 // The Vietnamese text as characters: punctuation made plain, and only the
-// lines that every encoding can write.
+// lines that the ten old one-byte encodings (written as VISCII) can hold.
 std::u32string load_vietnamese(const std::string &bytes)
 {
     std::u32string text, line;
@@ -89,7 +89,8 @@ std::u32string load_vietnamese(const std::string &bytes)
         at += std::size_t(n > 0 ? n : 1);
         line += n > 0 ? plain_punctuation(c) : U'?';
         if (c == U'\n' || at == bytes.size()) {
-            if (encodable_everywhere(line))
+            std::string unused;
+            if (encode_text("viscii", line, unused) && encode_text("ormis", line, unused))
                 text += line;
             line.clear();
         }

@@ -6,7 +6,5 @@
 #include <string_view>
 
 // Writes s in the named encoding; false when it has a character that the
-// encoding cannot hold, or no such writer exists.
+// encoding cannot hold or that would not read back as itself.
 bool encode_text(std::string_view encoding, std::u32string_view s, std::string &out);
-// Whether every character of s can be written in every encoding.
-bool encodable_everywhere(std::u32string_view s);
