@@ -9,6 +9,8 @@
 
 #include <string.h>
 
+detect_state detect_scratch;  // what detect_encoding works in, kept so its buffers stay allocated
+
 namespace {
 
 // Where a piece that is not the last may end: after its last line break, else
@@ -106,26 +108,41 @@ std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool las
     return take;
 }
 
+// A reading is settled when it leads every different one clearly; 64 KiB that
+// read as no Vietnamese, or as 7-bit text that is no VIQR, are enough to say so.
 detect_result detect_outcome(const detect_state &s)
 {
     detect_result r;
     r.ranked = rank(s, r.ranking);
+    const bool enough = s.fed >= detect_piece;
     if (!s.eight_bit) {
         settle_seven_bit(s, r);
-        r.decided = r.candidate >= 0 && s.scores[r.candidate].marked_words >= 50;
+        r.decided = enough || (r.candidate >= 0 && s.scores[r.candidate].marked_words >= 50);
         return r;
     }
     const detect_rank &best = r.ranking[0];
     if (best.score.is_vietnamese())
         r.name = detect_candidates[best.candidate].name, r.candidate = best.candidate;
-    r.decided = r.candidate >= 0 ? clear_lead(r) : best.score.words >= 2000;
+    r.decided = r.candidate >= 0 ? clear_lead(r) : enough;
     return r;
+}
+
+std::size_t next_piece(std::size_t fed) { return std::clamp(fed, first_piece, detect_piece); }
+
+detect_result detect_text(detect_state &s, const uchar *p, std::size_t n)
+{
+    detect_begin(s);
+    for (std::size_t at = 0;;) {
+        const std::size_t want = std::min(n - at, next_piece(at));
+        const bool last = at + want == n;
+        at += detect_feed(s, p + at, want, last);
+        detect_result r = detect_outcome(s);
+        if (last || r.decided)
+            return r;
+    }
 }
 
 detect_result detect_encoding(const uchar *p, std::size_t n)
 {
-    static detect_state state;  // kept, so that its buffers are allocated once
-    detect_begin(state);
-    detect_feed(state, p, n, true);
-    return detect_outcome(state);
+    return detect_text(detect_scratch, p, n);
 }

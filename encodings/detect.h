@@ -25,7 +25,8 @@ constexpr int max_candidates = 16;
 extern const detect_candidate *const detect_candidates;  // every encoding the detector tries
 extern const int num_detect_candidates;
 
-constexpr std::size_t detect_piece = 64 * 1024;  // bytes the tool reads at a time
+constexpr std::size_t first_piece = 4 * 1024;    // bytes read first: most texts are settled there
+constexpr std::size_t detect_piece = 64 * 1024;  // the most read at a time, and enough to say unknown
 
 struct detect_rank {
     int candidate;        // index into detect_candidates
@@ -41,7 +42,8 @@ struct detect_result {
     detect_rank ranking[max_candidates];  // best first
 };
 
-// The whole detection of n bytes at once.
+// The detection of n bytes, read from the start in growing pieces until the
+// answer is settled: a long text costs little more than its first few KiB.
 detect_result detect_encoding(const uchar *p, std::size_t n);
 
 // The same a piece at a time: detect_begin, then detect_feed with each piece in
@@ -54,6 +56,8 @@ struct detect_state {
     std::u32string readings[max_candidates];    // buffers for one piece's readings
 };
 
+extern detect_state detect_scratch;  // the state detect_encoding uses
+
 void detect_begin(detect_state &s);
 // Takes bytes from p[0..n) and gives how many it took: all of them when last,
 // else up to the last line break or space (so no multi-byte character or VIQR
@@ -61,3 +65,7 @@ void detect_begin(detect_state &s);
 // next piece.
 std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool last);
 detect_result detect_outcome(const detect_state &s);
+// How much to read next when `fed` bytes are in: 4 KiB, then as much again, up to 64 KiB.
+std::size_t next_piece(std::size_t fed);
+// detect_encoding with a state of the caller's.
+detect_result detect_text(detect_state &s, const uchar *p, std::size_t n);

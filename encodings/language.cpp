@@ -196,13 +196,12 @@ bool odd_capital(const word_state &w) { return w.after_lower && w.letters[0].upp
 // A marked vowel standing alone is a syllable, but only a few are words (ở, ý, à);
 // the others are what a wrong encoding makes of quotation marks and the like,
 // so they count for nothing.
-void score_syllable(const word_state &w, reading_score &r)
+void score_syllable(const word_state &w, bool common, reading_score &r)
 {
     if (!w.marked) {
         r.plain += w.length;
         return;
     }
-    const bool common = is_common(w.letters, w.length);
     if (w.length == 1 && !common) {
         r.other += 1;
         return;
@@ -214,6 +213,36 @@ void score_syllable(const word_state &w, reading_score &r)
         r.odd_case += w.length;
 }
 
+// The syllable rules' answers for words seen lately, by the word's letters,
+// tones and capitals (9 bits a letter): text repeats its words, so most are
+// looked up here rather than parsed again.
+constexpr int cache_slots = 4096;
+struct word_cache_slot {
+    std::uint64_t key;   // the word, or 0 for an empty slot
+    bool syllable;
+    bool common;         // one of common_syllables
+};
+word_cache_slot word_cache[cache_slots];  // the answers, at the word's hash
+
+word_cache_slot judge(const syllable_letter *w, int n, std::uint64_t key)
+{
+    const bool syllable = is_syllable(w, n);
+    return {key, syllable, syllable && is_common(w, n)};
+}
+
+word_cache_slot judged(const syllable_letter *w, int n)
+{
+    if (n > 7)
+        return judge(w, n, 0);
+    std::uint64_t key = 0;
+    for (int i = 0; i < n; ++i)
+        key = key << 9 | std::uint64_t(w[i].symbol) << 4 | std::uint64_t(w[i].tone) << 1 | w[i].upper;
+    word_cache_slot &slot = word_cache[(key * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.key != key)
+        slot = judge(w, n, key);
+    return slot;
+}
+
 void end_word(word_state &w, reading_score &r)
 {
     if (w.length == 0 && !w.broken)
@@ -221,8 +250,10 @@ void end_word(word_state &w, reading_score &r)
     ++r.words;
     if (w.broken)
         r.bad += w.length + 1;
-    else if (w.length <= max_syllable_letters && is_syllable(w.letters, w.length))
-        score_syllable(w, r);
+    else if (w.length > max_syllable_letters)
+        (w.marked ? r.bad : r.other) += w.length;
+    else if (const word_cache_slot v = judged(w.letters, w.length); v.syllable)
+        score_syllable(w, v.common, r);
     else
         (w.marked ? r.bad : r.other) += w.length;
     w.after_lower = !w.broken && w.length <= max_word && !w.letters[0].upper;
@@ -257,6 +288,12 @@ void add_mark(word_state &w, const char_class &k)
 }
 
 }  // namespace
+
+void language_reset()
+{
+    for (word_cache_slot &slot : word_cache)
+        slot = {};
+}
 
 reading_score &reading_score::operator+=(const reading_score &o)
 {

@@ -28,6 +28,9 @@ struct reading_score {
     bool is_vietnamese() const;
 };
 
+// Forgets the answers kept for words seen before (they only save time).
+void language_reset();
+
 // Scores the n characters at s. Words are the runs of letters and combining
 // marks; everything else separates them.
 reading_score score_reading(const char32_t *s, std::size_t n);

@@ -38,11 +38,12 @@ bool detect_stream(std::FILE *f, detect_state &s, detect_result &r)
     std::size_t held = 0, total = 0;
     detect_begin(s);
     for (;;) {
-        std::size_t got = std::fread(buf.data() + held, 1, detect_piece, f);
+        const std::size_t want = next_piece(total);
+        std::size_t got = std::fread(buf.data() + held, 1, want, f);
         if (std::ferror(f))
             return false;
         held += got, total += got;
-        bool last = got < detect_piece || total >= most_read;
+        bool last = got < want || total >= most_read;
         std::size_t took = detect_feed(s, buf.data(), held, last);
         std::memmove(buf.data(), buf.data() + took, held - took);
         held -= took;
