@@ -23,14 +23,25 @@ std::size_t piece_end(const uchar *p, std::size_t n)
     return n;
 }
 
-// Readings with the same score may be the same letters: only those are compared.
+// Readings alike letter for letter fall into classes: each reading's class is
+// the first one equal to it, found by score and then compared (a comparison
+// stops at the first letter that differs), so a piece costs one whole
+// comparison a reading however many are alike.
 void compare_readings(detect_state &s, const reading_score *piece)
 {
+    int first_alike[max_candidates];
+    for (int j = 0; j < num_detect_candidates; ++j) {
+        first_alike[j] = j;
+        for (int i = 0; i < j; ++i)
+            if (first_alike[i] == i && piece[i] == piece[j] &&
+                s.readings[i] == s.readings[j]) {
+                first_alike[j] = i;
+                break;
+            }
+    }
     for (int i = 0; i < num_detect_candidates; ++i)
-        for (int j = i + 1; j < num_detect_candidates; ++j)
-            if (s.same[i][j])
-                s.same[i][j] = s.same[j][i] =
-                    piece[i] == piece[j] && s.readings[i] == s.readings[j];
+        for (int j = 0; j < num_detect_candidates; ++j)
+            s.same[i][j] &= first_alike[i] == first_alike[j];
 }
 
 // Ranks by score; a tie keeps the candidates' order.
@@ -108,8 +119,19 @@ std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool las
     return take;
 }
 
+// Whether 8 KiB or more are in and even the best reading is far from Vietnamese:
+// more bad letters than marked ones, or (for 7-bit text read as VIQR) hardly one
+// word in twenty a marked syllable.
+bool far_from_vietnamese(const detect_state &s, const reading_score &best)
+{
+    if (s.fed < 2 * first_piece)
+        return false;
+    return s.eight_bit ? best.bad >= best.marked + 200 : best.words >= 500 && 20 * best.marked_words < best.words;
+}
+
 // A reading is settled when it leads every different one clearly; 64 KiB that
-// read as no Vietnamese, or as 7-bit text that is no VIQR, are enough to say so.
+// read as no Vietnamese, or as 7-bit text that is no VIQR, are enough to say
+// so, and less where the text is far from Vietnamese.
 detect_result detect_outcome(const detect_state &s)
 {
     detect_result r;
@@ -117,13 +139,14 @@ detect_result detect_outcome(const detect_state &s)
     const bool enough = s.fed >= detect_piece;
     if (!s.eight_bit) {
         settle_seven_bit(s, r);
-        r.decided = enough || (r.candidate >= 0 && s.scores[r.candidate].marked_words >= 50);
+        const reading_score &v = s.scores[candidate_named("viqr")];
+        r.decided = enough || (r.candidate >= 0 && v.marked_words >= 50) || (r.candidate < 0 && far_from_vietnamese(s, v));
         return r;
     }
     const detect_rank &best = r.ranking[0];
     if (best.score.is_vietnamese())
         r.name = detect_candidates[best.candidate].name, r.candidate = best.candidate;
-    r.decided = r.candidate >= 0 ? clear_lead(r) : enough;
+    r.decided = r.candidate >= 0 ? clear_lead(r) : enough || far_from_vietnamese(s, best.score);
     return r;
 }
 

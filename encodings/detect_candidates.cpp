@@ -1,9 +1,10 @@
 // The candidate encodings: every one of the codec's fourteen, each read by the
-// codec's own decoder, in the order that settles a tie between readings that
-// differ (the encodings most files are in first).
+// codec's own decoder or its byte table, in the order that settles a tie
+// between readings that differ (the encodings most files are in first).
 
 #include "encodings/detect.h"
 
+#include "encodings/byte_chars.h"
 #include "encodings/codec.h"
 
 #include <array>
@@ -17,12 +18,27 @@ constexpr const char *candidate_names[] = {
 };
 static_assert(std::size(candidate_names) == num_encodings && num_encodings <= max_candidates);
 
+// The one-byte forms go straight through the codec's byte table: the decoder
+// would also compose CP1258's base letters with its tone marks, which the
+// language model reads either way, and that costs more than the table.
+bool one_byte(const encoding_info &e)
+{
+    return e.form == encoding_form::letter_row || e.form == encoding_form::upper_table;
+}
+
 template <std::size_t K>
 void read_as(const uchar *p, std::size_t n, std::u32string &out)
 {
     static const encoding_info &encoding = *find_encoding(candidate_names[K]);
-    decoder d(encoding);
-    d.decode(p, n, true, &out);
+    static const char32_t *const table = one_byte(encoding) ? byte_chars(encoding) : nullptr;
+    if (!table) {
+        decoder(encoding).decode(p, n, true, &out);
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[at + i] = table[p[i]];
 }
 
 template <std::size_t... K>

@@ -216,7 +216,7 @@ void score_syllable(const word_state &w, bool common, reading_score &r)
 // The syllable rules' answers for words seen lately, by the word's letters,
 // tones and capitals (9 bits a letter): text repeats its words, so most are
 // looked up here rather than parsed again.
-constexpr int cache_slots = 4096;
+constexpr int cache_slots = 16384;
 struct word_cache_slot {
     std::uint64_t key;   // the word, or 0 for an empty slot
     bool syllable;
@@ -237,7 +237,7 @@ word_cache_slot judged(const syllable_letter *w, int n)
     std::uint64_t key = 0;
     for (int i = 0; i < n; ++i)
         key = key << 9 | std::uint64_t(w[i].symbol) << 4 | std::uint64_t(w[i].tone) << 1 | w[i].upper;
-    word_cache_slot &slot = word_cache[(key * 0x9E3779B97F4A7C15ull) >> 52];
+    word_cache_slot &slot = word_cache[(key * 0x9E3779B97F4A7C15ull) >> 50];
     if (slot.key != key)
         slot = judge(w, n, key);
     return slot;

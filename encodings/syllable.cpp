@@ -193,6 +193,21 @@ std::vector<initial_form> make_initial_forms()
 
 const std::vector<initial_form> initial_forms = make_initial_forms();  // the initials as symbols
 
+// by_first[s]: the initials a word starting with symbol s may have (the empty
+// one for a vowel), so that a word tries only those.
+using initial_list = std::vector<const initial_form *>;
+std::array<initial_list, sym_foreign + 1> make_by_first()
+{
+    std::array<initial_list, sym_foreign + 1> by_first;
+    for (const initial_form &f : initial_forms)
+        for (int s = sym_a; s <= sym_foreign; ++s)
+            if (f.length == 0 ? is_vowel(viet_symbol(s)) : f.symbols[0] == s)
+                by_first[s].push_back(&f);
+    return by_first;
+}
+
+const std::array<initial_list, sym_foreign + 1> by_first = make_by_first();  // initial_forms by first symbol
+
 bool starts_with(const viet_symbol *s, int n, const initial_form &f)
 {
     return f.length <= n && std::equal(f.symbols.begin(), f.symbols.begin() + f.length, s);
@@ -244,8 +259,8 @@ bool is_syllable(const syllable_letter *w, int n)
             tone = w[i].tone, place = i;
         }
     }
-    for (const initial_form &f : initial_forms)
-        if (starts_with(s, n, f) && fits_after(f, s, n, tone, place))
+    for (const initial_form *f : by_first[s[0]])
+        if (starts_with(s, n, *f) && fits_after(*f, s, n, tone, place))
             return true;
     return false;
 }
