@@ -119,6 +119,15 @@ std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool las
     return take;
 }
 
+// Valid UTF-8 with letters beyond ASCII is seldom an accident: with one marked
+// syllable in it and no more bad letters than marked ones it is taken for
+// Vietnamese even where the common rule wants more.
+bool reads_as_utf8_vietnamese(const detect_state &s)
+{
+    const reading_score &u = s.scores[candidate_named("utf-8")];
+    return u.undecoded == 0 && u.marked_words >= 1 && u.bad <= u.marked;
+}
+
 // Whether 8 KiB or more are in and even the best reading is far from Vietnamese:
 // more bad letters than marked ones, or (for 7-bit text read as VIQR) hardly one
 // word in twenty a marked syllable.
@@ -146,6 +155,8 @@ detect_result detect_outcome(const detect_state &s)
     const detect_rank &best = r.ranking[0];
     if (best.score.is_vietnamese())
         r.name = detect_candidates[best.candidate].name, r.candidate = best.candidate;
+    else if (reads_as_utf8_vietnamese(s))
+        r.name = "utf-8", r.candidate = candidate_named("utf-8");
     r.decided = r.candidate >= 0 ? clear_lead(r) : enough || far_from_vietnamese(s, best.score);
     return r;
 }

@@ -255,7 +255,7 @@ void end_word(word_state &w, reading_score &r)
     else if (const word_cache_slot v = judged(w.letters, w.length); v.syllable)
         score_syllable(w, v.common, r);
     else
-        (w.marked ? r.bad : r.other) += w.length;
+        (w.marked && w.length > 1 ? r.bad : r.other) += w.length;  // a letter alone (â, đ) may be a list's
     w.after_lower = !w.broken && w.length <= max_word && !w.letters[0].upper;
     w.length = 0, w.marked = w.broken = false;
 }
@@ -298,7 +298,7 @@ void language_reset()
 reading_score &reading_score::operator+=(const reading_score &o)
 {
     marked += o.marked, plain += o.plain, other += o.other, bad += o.bad;
-    common += o.common, odd_case += o.odd_case;
+    common += o.common, odd_case += o.odd_case, undecoded += o.undecoded;
     words += o.words, marked_words += o.marked_words;
     return *this;
 }
@@ -318,7 +318,10 @@ reading_score score_reading(const char32_t *s, std::size_t n)
         case kind_letter: add_letter(w, k); break;
         case kind_tone:
         case kind_modifier: add_mark(w, k); break;
-        case kind_foreign: w.broken = true, w.marked = true, ++w.length; break;
+        case kind_foreign:
+            w.broken = true, w.marked = true, ++w.length;
+            r.undecoded += s[i] > 0x10FFFF || s[i] == 0xFFFD;
+            break;
         case kind_bad: end_word(w, r), ++r.bad, w.after_lower = false; break;
         default:
             end_word(w, r);

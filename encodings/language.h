@@ -15,6 +15,7 @@ struct reading_score {
                                // control bytes, undecodable bytes and stray symbols
     std::int64_t common = 0;   // letters of marked syllables among the commonest words
     std::int64_t odd_case = 0; // letters of marked syllables with a capital mid-sentence
+    std::int64_t undecoded = 0;  // bytes the encoding could not read at all
     std::int64_t words = 0;    // words of any kind
     std::int64_t marked_words = 0;  // words among them that are marked syllables
 
