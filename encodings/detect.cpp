@@ -119,6 +119,8 @@ std::size_t detect_feed(detect_state &s, const uchar *p, std::size_t n, bool las
     return take;
 }
 
+namespace {
+
 // Valid UTF-8 with letters beyond ASCII is seldom an accident: with one marked
 // syllable in it and no more bad letters than marked ones it is taken for
 // Vietnamese even where the common rule wants more.
@@ -137,6 +139,8 @@ bool far_from_vietnamese(const detect_state &s, const reading_score &best)
         return false;
     return s.eight_bit ? best.bad >= best.marked + 200 : best.words >= 500 && 20 * best.marked_words < best.words;
 }
+
+}  // namespace
 
 // A reading is settled when it leads every different one clearly; 64 KiB that
 // read as no Vietnamese, or as 7-bit text that is no VIQR, are enough to say

@@ -3,6 +3,7 @@
 
 #include "encodings/detect.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
