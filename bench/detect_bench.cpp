@@ -1,0 +1,97 @@
+// The detector's speed: small files (1 KiB of text, every encoding in turn) and
+// 64 KiB ones (Vietnamese, which settles in its first pieces; ASCII English and
+// Russian in KOI8-R, which are read to 64 KiB before the answer stands).
+
+#include "encodings/codec.h"
+#include "encodings/detect.h"
+#include "platform/utf8.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::u32string source_chars()
+{
+    std::ifstream in(TAMRIX_SOURCE_DIR "/samples/source.txt", std::ios::binary);
+    std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::u32string out;
+    for (std::size_t at = 0; at < s.size();) {
+        char32_t c = 0;
+        int n = utf8_decode(s.data() + at, s.size() - at, &c);
+        out += c;
+        at += std::size_t(n > 0 ? n : 1);
+    }
+    return out;
+}
+
+// `chars` characters of the sample text from `from`, in the encoding.
+std::string sample(const encoding_info &e, std::size_t from, std::size_t chars)
+{
+    static const std::u32string text = source_chars();
+    std::string out;
+    encoder writer(e);
+    for (std::size_t i = 0; i < chars; ++i) {
+        char32_t c = text[(from + i) % text.size()];
+        if (writer.holds(c))
+            writer.encode(&c, 1, &out);
+    }
+    writer.finish(&out);
+    return out;
+}
+
+void run(benchmark::State &state, const std::vector<std::string> &files)
+{
+    std::size_t i = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string &f = files[i++ % files.size()];
+        benchmark::DoNotOptimize(detect_encoding(reinterpret_cast<const uchar *>(f.data()), f.size()));
+        bytes += f.size();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()));
+    state.SetBytesProcessed(std::int64_t(bytes));
+}
+
+void small_files(benchmark::State &state)
+{
+    std::vector<std::string> files;
+    for (const encoding_info &e : all_encodings())
+        for (std::size_t from = 0; from < 8000; from += 1000)
+            files.push_back(sample(e, from, 1024));
+    run(state, files);
+}
+BENCHMARK(small_files)->Name("Detect/SmallFile1KiB");
+
+void large_file(benchmark::State &state, const char *name)
+{
+    run(state, {sample(*find_encoding(name), 0, 64 * 1024)});
+}
+BENCHMARK_CAPTURE(large_file, utf8, "utf-8")->Name("Detect/64KiB/utf-8");
+BENCHMARK_CAPTURE(large_file, viscii, "viscii")->Name("Detect/64KiB/viscii");
+BENCHMARK_CAPTURE(large_file, viqr, "viqr")->Name("Detect/64KiB/viqr");
+
+void english(benchmark::State &state)
+{
+    std::string text;
+    while (text.size() < 64 * 1024)
+        text += "The detector reads plain English text to its 64 KiB limit before it calls it ascii. ";
+    run(state, {text});
+}
+BENCHMARK(english)->Name("Detect/64KiB/ascii-english");
+
+void russian(benchmark::State &state)
+{
+    // "проверка " in KOI8-R, over and over: no encoding reads it as Vietnamese.
+    const std::string word = "\xD0\xD2\xCF\xD7\xC5\xD2\xCB\xC1 ";
+    std::string text;
+    while (text.size() < 64 * 1024)
+        text += word;
+    run(state, {text});
+}
+BENCHMARK(russian)->Name("Detect/64KiB/koi8-r-russian");
+
+}  // namespace

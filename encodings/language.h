@@ -1,0 +1,37 @@
+// The language model: how much of a reading of a text (its characters, as some
+// encoding would give them) is written in Vietnamese syllables, and how much is
+// letters no Vietnamese word has, control bytes or stray symbols.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What a reading is made of, in letters and characters.
+struct reading_score {
+    std::int64_t marked = 0;   // letters of well-formed syllables with a mark (tone, ^, (, +, đ)
+    std::int64_t plain = 0;    // letters of well-formed syllables without any mark
+    std::int64_t other = 0;    // letters of unmarked words that are no syllable (English, names)
+    std::int64_t bad = 0;      // letters of marked words that are no syllable, foreign letters,
+                               // control bytes, undecodable bytes and stray symbols
+    std::int64_t common = 0;   // letters of marked syllables among the commonest words
+    std::int64_t odd_case = 0; // letters of marked syllables with a capital mid-sentence
+    std::int64_t undecoded = 0;  // bytes the encoding could not read at all
+    std::int64_t words = 0;    // words of any kind
+    std::int64_t marked_words = 0;  // words among them that are marked syllables
+
+    reading_score &operator+=(const reading_score &o);
+    bool operator==(const reading_score &) const = default;
+    // The figure readings of one text are ranked by: marked syllables count
+    // most, common ones more, bad letters against them.
+    std::int64_t value() const { return 4 * marked + 2 * common + plain - 8 * bad - 2 * odd_case; }
+    // Whether this reads as Vietnamese at all: enough marked syllables, and few
+    // bad letters beside them.
+    bool is_vietnamese() const;
+};
+
+// Forgets the answers kept for words seen before (they only save time).
+void language_reset();
+
+// Scores the n characters at s. Words are the runs of letters and combining
+// marks; everything else separates them.
+reading_score score_reading(const char32_t *s, std::size_t n);
