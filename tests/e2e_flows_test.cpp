@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -533,3 +534,63 @@ TEST_F(Flow, ControlCharactersInFileNamesShowAsQuestionMarks)
 }
 
 }  // namespace
+
+namespace {
+
+// The converter beside the viewer in the build, making a file in `to`.
+std::string converted_sample(const temp_dir &dir, const std::string &to, const std::string &name)
+{
+    const std::string convert = (std::filesystem::path(TAMRIX_BINARY).parent_path() / "tamrix-convert").string();
+    const std::string out = dir / name;
+    const std::string command = convert + " -f utf-8 -t " + to + " -o " + out + " " + samples + "source.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return out;
+}
+
+}  // namespace
+
+// With -e auto each file is read in the encoding found in it as it loads, both
+// ways through the list: one-byte encodings of the menu as drawn, the others
+// rewritten into the display set, each named in the title bar.
+TEST_F(Flow, EncodingAutoReadsEachFileOfAListInItsOwnEncoding)
+{
+    const std::string vni_windows = converted_sample(dir, "vni-windows", "word.txt");
+    struct { std::string path, name, format; } files[] = {
+        {samples + "1-viscii.txt", "1-viscii.txt", "VISCII      "},
+        {vni_windows, "word.txt", "VNI-Windows "},
+        {samples + "4-vni.txt", "4-vni.txt", "VNI         "},
+        {samples + "source.txt", "source.txt", "UTF-8       "},
+    };
+    std::vector<std::string> args = {"-e", "auto"};
+    for (const auto &f : files) args.push_back(f.path);
+    auto s = start(args);
+    // Every file shows the same page: the title bar tells when the step is done.
+    auto expect_file = [&](int i) {
+        EXPECT_TRUE(s->wait_for_row(1, title_row(files[i].name, files[i].format)));
+        expect_page(*s, source_rows(), 0);
+        expect_bars(*s, files[i].name, files[i].format);
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) s->send(ctrl_pgdn);
+        expect_file(i);
+    }
+    for (int i = 2; i >= 0; --i) {
+        s->send(ctrl_pgup);
+        expect_file(i);
+    }
+    s->send(f10);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
+}
+
+// TAMRIX_ENCODING gives the default for -e; a UTF-8 file is then read as UTF-8,
+// and what the display set lacks comes out as one character of it.
+TEST_F(Flow, TamrixEncodingReadsAUtf8File)
+{
+    const std::string file = dir.write("u.txt", "Ti\xe1\xba\xbfng Vi\xe1\xbb\x87t \xe2\x80\x9cok\xe2\x80\x9d \xe4\xb8\xad\n");
+    session_options options;
+    options.env = {"TAMRIX_ENCODING=utf-8"};
+    auto s = start({file}, options);
+    expect_page(*s, {padded(U"Tiếng Việt \"ok\" ?")}, 0);
+    expect_bars(*s, "u.txt", "UTF-8       ");
+}

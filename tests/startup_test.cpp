@@ -89,6 +89,10 @@ TEST_F(StartUp, OptionsAnswerOrEndBeforeTheNames)
         {{"--", "-x.txt"}, 1, "ERROR: No EGA/VGA card found.\n"},
         {{"--"}, 1, "Syntax: tamrix file_name(s)\n"},
         {{"-"}, 1, "ERROR: No files found\n"},
+        {{"-e", "bogus", "-x.txt"}, 1, "ERROR: Unknown encoding bogus (tamrix --help lists them)\n"},
+        {{"-e"}, 1, "ERROR: Unknown encoding (none) after -e"},
+        // A known encoding is taken; then the names are read as ever.
+        {{"-e", "tcvn3", "missing"}, 1, "ERROR: No files found\n"},
     };
     for (const auto &c : cases) {
         run_result r = run_tamrix(c.args, dir.path());

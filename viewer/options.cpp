@@ -4,8 +4,10 @@
 #include "viewer/options.h"
 
 #include "platform/process.h"
+#include "viewer/reading.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -15,6 +17,9 @@ constexpr const char *usage_text =
     "Shows Vietnamese text files written in the legacy encodings, full screen.\n"
     "FILE may be a wildcard pattern (* and ?); at most 200 files are taken.\n"
     "\n"
+    "  -e NAME        read every file in encoding NAME: a name from tamrix-convert -l,\n"
+    "                 a digit of the F2 menu, or auto (each file's own, found in it);\n"
+    "                 TAMRIX_ENCODING in the environment gives the default\n"
     "      --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --         end the options: every argument after it is a file name\n"
@@ -29,13 +34,27 @@ constexpr const char *usage_text =
     dos_exit(std::fflush(stdout) == 0 ? 0 : 1);
 }
 
+[[noreturn]] void unknown_encoding(const char *name, const char *where)
+{
+    std::printf("ERROR: Unknown encoding %s%s (tamrix --help lists them)\n", name, where);
+    dos_exit(1);
+}
+
 }  // namespace
 
 int read_options(int argc, char **argv)
 {
+    const char *default_reading = std::getenv("TAMRIX_ENCODING");
+    if (default_reading && *default_reading && !choose_reading(default_reading))
+        unknown_encoding(default_reading, " in TAMRIX_ENCODING");
     int a = 1;
     for (; a < argc && argv[a][0] == '-' && argv[a][1] != '\0'; ++a) {
         if (std::strcmp(argv[a], "--") == 0) return a + 1;
+        if (std::strcmp(argv[a], "-e") == 0) {
+            if (++a == argc) unknown_encoding("(none) after -e", "");
+            if (!choose_reading(argv[a])) unknown_encoding(argv[a], "");
+            continue;
+        }
         if (std::strcmp(argv[a], "--help") == 0) answer(usage_text);
         if (std::strcmp(argv[a], "--version") == 0) answer("tamrix " TAMRIX_VERSION "\n");
         std::printf("ERROR: Unknown option %s (tamrix --help lists them)\n", argv[a]);

@@ -10,6 +10,7 @@
 #include "viewer/file_list.h"
 #include "viewer/frame.h"
 #include "viewer/loading.h"
+#include "viewer/reading.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,8 +68,10 @@ void start_up(int argc, char **argv, int current_file)
     }
     expand_fname(argc, argv);
     if (int result = get_file(current_file)) load_failed(result);
+    read_as_chosen();
     init();
     set_end_handler(leave);
     show_fname(current_file);
+    show_reading_name();
     display_page();
 }

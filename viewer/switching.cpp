@@ -9,6 +9,7 @@
 #include "viewer/file_list.h"
 #include "viewer/frame.h"
 #include "viewer/loading.h"
+#include "viewer/reading.h"
 #include "viewer/short_name.h"
 
 #include <cstdio>
@@ -56,7 +57,9 @@ void next_file(int *cur, int delta)
 
     int result = get_file(*cur);
     if (result == 0) {
+        read_as_chosen();
         show_fname(*cur);
+        show_reading_name();
         display_page();
         return;
     }
