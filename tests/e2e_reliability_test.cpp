@@ -1,0 +1,96 @@
+// The viewer in a real terminal emulator under the faults of real use: keys split
+// by a slow link, files shorter than they say, signals during long work, a
+// terminal that stops reading, and a long run of random keys whose screen must
+// match a full repaint.
+
+#include "temp_dir.h"
+#include "vterm_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string f2 = "\x1bOQ", f10 = "\x1b[21~", ctrl_pgdn = "\x1b[6;5~";
+
+// Numbered lines of 61 ASCII characters: every encoding shows them alike.
+std::string numbered_lines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        char head[24];
+        std::snprintf(head, sizeof head, "Line %03d ", i);
+        std::string line = head;
+        while (line.size() < 61) line += "abcdefghijklmnopqrstuvwxyz"[(line.size() + size_t(i)) % 26];
+        text += line + "\n";
+    }
+    return text;
+}
+
+bool starts_with(const std::string &s, const std::string &head) { return s.rfind(head, 0) == 0; }
+
+class Reliability : public ::testing::Test {
+protected:
+    temp_dir dir;
+    std::string file = dir.write("lines.txt", numbered_lines(100));
+
+    // Starts the viewer and waits for its first screen.
+    std::unique_ptr<vterm_session> start(std::vector<std::string> args = {}, const session_options &options = {})
+    {
+        if (args.empty()) args = {file};
+        auto s = std::make_unique<vterm_session>(args, options);
+        bool drawn = s->wait_until([&] { return s->row(25).find("F10-Ra") != std::string::npos; });
+        EXPECT_TRUE(drawn) << s->screen_text();
+        return s;
+    }
+
+    // The terminal back in its normal modes after the viewer ended.
+    static void expect_restored(const vterm_session &s)
+    {
+        termios t = s.modes();
+        EXPECT_TRUE(t.c_lflag & ECHO);
+        EXPECT_TRUE(t.c_lflag & ICANON);
+        EXPECT_TRUE(s.cursor_visible());
+        EXPECT_TRUE(s.pen_is_default());
+        EXPECT_EQ(s.cursor_y(), s.rows());
+    }
+};
+
+// ---- Keys split by a slow link -----------------------------------------------
+
+TEST_F(Reliability, PgDnInTwoPiecesPagesDown)
+{
+    auto s = start();
+    s->send("\x1b[");
+    std::this_thread::sleep_for(300ms);
+    s->send("6~");
+    EXPECT_TRUE(s->wait_until([&] { return starts_with(s->row(2), "Line 024"); })) << s->screen_text();
+    s->send(f10);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
+}
+
+TEST_F(Reliability, F5InTwoPiecesChoosesNoEncoding)
+{
+    auto s = start();
+    s->send(f2);
+    ASSERT_TRUE(s->wait_until([&] { return s->screen_text().find("[4] VNI") != std::string::npos; }));
+    s->send("\x1b[1");
+    std::this_thread::sleep_for(300ms);
+    s->send("5~");
+    ASSERT_TRUE(s->wait_until([&] { return starts_with(s->row(2), "Line 001"); })) << s->screen_text();
+    EXPECT_NE(s->row(1).find("ORMIS/ZELWin"), std::string::npos) << s->row(1);
+    // The menu took the whole key; the next key is read as itself.
+    s->send("\x1b[6~");
+    EXPECT_TRUE(s->wait_until([&] { return starts_with(s->row(2), "Line 024"); })) << s->screen_text();
+}
+
+}  // namespace
