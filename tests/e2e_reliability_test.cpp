@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -91,6 +93,19 @@ TEST_F(Reliability, F5InTwoPiecesChoosesNoEncoding)
     // The menu took the whole key; the next key is read as itself.
     s->send("\x1b[6~");
     EXPECT_TRUE(s->wait_until([&] { return starts_with(s->row(2), "Line 024"); })) << s->screen_text();
+}
+
+// ---- Files shorter than they say --------------------------------------------
+
+TEST_F(Reliability, EndOnASysFileShowsItsText)
+{
+    const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
+    if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << path << " is not there";
+    auto s = start({path});
+    s->send("\x1b[F");  // End
+    s->send("\x1b[A");  // Up: still on the one line the file holds
+    EXPECT_TRUE(s->wait_until([&] { return s->row(2).find("never") != std::string::npos; })) << s->screen_text();
+    EXPECT_EQ(s->row(3), std::string(80, ' '));
 }
 
 }  // namespace
