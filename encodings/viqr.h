@@ -5,6 +5,8 @@
 #include "encodings/viqr_fast.h"
 #include "platform/types.h"
 
+constexpr slong viqr_piece = slong(1) << 20;  // bytes rewritten between looks for a signal
+
 extern slong buf_index;  // next byte of the text the reader has not taken
 
 // Sets the text that get_token_vnt reads, from its first byte.

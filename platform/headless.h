@@ -15,5 +15,8 @@ void headless_keys(std::initializer_list<std::uint16_t> words);
 int headless_keys_left();
 // What the adapter check sees: a usable terminal, and whether it is big enough.
 void headless_set_terminal(bool usable, bool fits);
-// The script emptied, a usable 80 x 25 terminal, console and video reset.
+// From the `checks`-th call of ending_signal_pending on (1 is the next), it answers
+// `status`, as if a signal had come during long work; 0 turns it off.
+void headless_end_signal(int checks, int status);
+// The script emptied, no ending signal, a usable 80 x 25 terminal, console and video reset.
 void headless_reset();

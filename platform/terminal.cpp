@@ -348,6 +348,8 @@ bool host_key_waiting()
 
 void host_bell() { bell_due = true; }
 
+int ending_signal_pending() { return end_signal ? 128 + end_signal : 0; }
+
 void host_exit(int status)
 {
     if (taken) {

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +41,17 @@ std::string numbered_lines(int count)
 
 bool starts_with(const std::string &s, const std::string &head) { return s.rfind(head, 0) == 0; }
 
+// The terminal back in its normal modes after the viewer ended.
+void expect_restored(const vterm_session &s)
+{
+    termios t = s.modes();
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_TRUE(s.pen_is_default());
+    EXPECT_EQ(s.cursor_y(), s.rows());
+}
+
 class Reliability : public ::testing::Test {
 protected:
     temp_dir dir;
@@ -52,17 +65,6 @@ protected:
         bool drawn = s->wait_until([&] { return s->row(25).find("F10-Ra") != std::string::npos; });
         EXPECT_TRUE(drawn) << s->screen_text();
         return s;
-    }
-
-    // The terminal back in its normal modes after the viewer ended.
-    static void expect_restored(const vterm_session &s)
-    {
-        termios t = s.modes();
-        EXPECT_TRUE(t.c_lflag & ECHO);
-        EXPECT_TRUE(t.c_lflag & ICANON);
-        EXPECT_TRUE(s.cursor_visible());
-        EXPECT_TRUE(s.pen_is_default());
-        EXPECT_EQ(s.cursor_y(), s.rows());
     }
 };
 
@@ -106,6 +108,74 @@ TEST_F(Reliability, EndOnASysFileShowsItsText)
     s->send("\x1b[A");  // Up: still on the one line the file holds
     EXPECT_TRUE(s->wait_until([&] { return s->row(2).find("never") != std::string::npos; })) << s->screen_text();
     EXPECT_EQ(s->row(3), std::string(80, ' '));
+}
+
+// ---- Signals during long work -------------------------------------------------
+
+// The largest file the viewer holds, all zeros, taking no room on the disk.
+std::string sparse_file(const temp_dir &dir, const std::string &name)
+{
+    std::string path = dir / name;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(ftruncate(fd, 0x7FFFFFFF), 0);
+    close(fd);
+    return path;
+}
+
+// The viewer has the file open: it is being loaded.
+bool has_open(pid_t pid, const std::string &path)
+{
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto &e : std::filesystem::directory_iterator(fds)) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(e.path(), ec) == path) return true;
+    }
+    return false;
+}
+
+long ms_since(std::chrono::steady_clock::time_point t)
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+// Sends the signal and sees the viewer end soon after, the terminal restored.
+void expect_prompt_end(vterm_session &s, int signo)
+{
+    auto sent = std::chrono::steady_clock::now();
+    s.kill_with(signo);
+    ASSERT_TRUE(s.wait_exit(2000));
+    long took = ms_since(sent);
+    EXPECT_LT(took, 300) << "ms from the signal to the end";
+    EXPECT_EQ(s.exit_code(), 128 + signo);
+    expect_restored(s);
+    EXPECT_EQ(s.row(25), std::string(80, ' '));
+}
+
+TEST_F(Reliability, ASignalDuringTheLoadOfALargeFileEndsItAtOnce)
+{
+    std::string big = sparse_file(dir, "big.txt");
+    for (int signo : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signo);
+        auto s = start({file, big});
+        s->send(ctrl_pgdn);
+        ASSERT_TRUE(s->wait_until([&] { return has_open(s->pid(), big); }, 2000));
+        expect_prompt_end(*s, signo);
+    }
+}
+
+TEST_F(Reliability, ASignalDuringTheViqrRewriteOfALargeFileEndsItAtOnce)
+{
+    std::string big = sparse_file(dir, "big.txt");
+    auto s = start({big, file});
+    s->send(f2);
+    ASSERT_TRUE(s->wait_until([&] { return s->screen_text().find("[0] VIQR") != std::string::npos; }, 10000));
+    s->send("0");
+    ASSERT_TRUE(s->wait_until([&] { return s->process_state() == 'R'; }, 2000));
+    std::this_thread::sleep_for(20ms);
+    expect_prompt_end(*s, SIGTERM);
+    // It ended in the middle of the rewrite: the page was never drawn again.
+    EXPECT_NE(s->screen_text().find("Xin chờ"), std::string::npos) << s->screen_text();
 }
 
 }  // namespace

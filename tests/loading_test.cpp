@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        headless_reset();
         files_reset();
         loading_reset();
         file_list_reset();
@@ -131,6 +132,21 @@ TEST_F(Loading, ASysFileIsHeldAsLongAsWhatItGives)
     ASSERT_EQ(get_file(i), 0);
     EXPECT_EQ(held(), text);
     EXPECT_LT(flen, 4096);
+}
+
+// An interrupt, terminate or hang-up signal during a long load ends the program
+// before the next read.
+TEST_F(Loading, AnEndingSignalEndsTheLoadBetweenReads)
+{
+    int i = add(dir.write("big", pattern_bytes(5 * 30720)));
+    headless_end_signal(3, 130);
+    try {
+        get_file(i);
+        ADD_FAILURE() << "the load went on to the end";
+    } catch (const program_exit &e) {
+        EXPECT_EQ(e.status, 130);
+    }
+    EXPECT_EQ(file_read_requests().size(), 2u);
 }
 
 TEST_F(Loading, ANewFileStartsAtItsFirstLine)

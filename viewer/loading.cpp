@@ -4,6 +4,7 @@
 
 #include "pager/page.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "viewer/file_list.h"
 
@@ -23,11 +24,13 @@ void release()
 // Fills buf from the file, up to the length it had when it was opened. The text
 // ends where a read reports an error or the end of the file (a file cut short
 // while it is read, or one under /sys that says more than it holds); a read that
-// gives less than asked is followed by one for the rest.
+// gives less than asked is followed by one for the rest. An ending signal ends the
+// program between two reads.
 void read_whole(int handle)
 {
     slong total = 0;
     while (total < flen) {
+        end_if_signalled();
         slong remaining = flen - total;
         unsigned chunk = remaining < slong(read_chunk) ? unsigned(remaining) : read_chunk;
         unsigned got = 0;
