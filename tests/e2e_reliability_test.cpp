@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +178,45 @@ TEST_F(Reliability, ASignalDuringTheViqrRewriteOfALargeFileEndsItAtOnce)
     expect_prompt_end(*s, SIGTERM);
     // It ended in the middle of the rewrite: the page was never drawn again.
     EXPECT_NE(s->screen_text().find("Xin chờ"), std::string::npos) << s->screen_text();
+}
+
+// ---- A terminal that stops reading --------------------------------------------
+
+// The system call the viewer waits in (its number; -1 when it runs or cannot be told).
+long waiting_in(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return in >> number ? number : -1;
+}
+
+TEST_F(Reliability, SignalsEndTheViewerWhenTheTerminalStopsReading)
+{
+    std::string long_file = dir.write("long.txt", numbered_lines(900));
+    for (int signo : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signo);
+        auto s = start({long_file});
+        // Page after page, more than the pseudo-terminal holds, and no one reads.
+        std::string keys;
+        for (int i = 0; i < 300; ++i) keys += i % 2 ? "\x1b[5~" : "\x1b[6~";
+        s->send(keys);
+        auto sent = std::chrono::steady_clock::now();
+        while (waiting_in(s->pid()) != SYS_write && ms_since(sent) < 3000) std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(waiting_in(s->pid()), SYS_write) << "the viewer never blocked in a write";
+        std::this_thread::sleep_for(50ms);
+        ASSERT_EQ(waiting_in(s->pid()), SYS_write);
+
+        auto signalled = std::chrono::steady_clock::now();
+        s->kill_with(signo);
+        EXPECT_TRUE(s->wait_exit_unread(1000)) << "still running a second after the signal";
+        long took = ms_since(signalled);
+        ASSERT_TRUE(s->wait_exit());
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(s->exit_code(), 128 + signo);
+        termios t = s->modes();
+        EXPECT_TRUE(t.c_lflag & ECHO);
+        EXPECT_TRUE(t.c_lflag & ICANON);
+    }
 }
 
 }  // namespace
