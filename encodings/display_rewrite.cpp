@@ -36,7 +36,7 @@ void put_display(encoder &to, const std::u32string &chars, std::string *out)
 
 }  // namespace
 
-slong rewrite_into_display(const encoding_info &from, uchar *p, slong n)
+slong rewrite_into_display(const encoding_info &from, uchar *p, slong n, void (*between_pieces)())
 {
     decoder in(from);
     encoder out(display_set());
@@ -44,6 +44,7 @@ slong rewrite_into_display(const encoding_info &from, uchar *p, slong n)
     std::string bytes;
     slong read = 0, written = 0;
     do {
+        if (between_pieces) between_pieces();
         const slong len = std::min(rewrite_block, n - read);
         chars.clear();
         bytes.clear();

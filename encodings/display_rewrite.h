@@ -11,4 +11,6 @@
 // any other character becomes the nearest single character the display set
 // holds (a straight quote for a curly one, '-' for a dash) or '?', and so does
 // a byte that is no character of `from`.
-slong rewrite_into_display(const encoding_info &from, uchar *p, slong n);
+// between_pieces, when given, is called before each block of the rewrite: where
+// long work may be ended.
+slong rewrite_into_display(const encoding_info &from, uchar *p, slong n, void (*between_pieces)() = nullptr);

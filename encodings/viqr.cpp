@@ -87,12 +87,17 @@ int get_token_vnt(uchar *c)
 }
 
 // Every token takes at least one byte and gives exactly one, so the output never
-// overtakes the reader. Most of the text goes through block by block; the last
-// few bytes, where a block would read past the data, one token at a time.
-slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks)
+// overtakes the reader. Most of the text goes through block by block, a piece at a
+// time; the last few bytes, where a block would read past the data, one token at
+// a time.
+slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks, void (*between_pieces)())
 {
     slong read = 0, written = 0;
-    blocks(p, n, &read, &written);
+    for (slong end = 0; end < n;) {
+        if (between_pieces) between_pieces();
+        end = n - read > viqr_piece ? read + viqr_piece : n;
+        blocks(p, end, &read, &written);
+    }
     viqr_source(p, n);
     buf_index = read;
     uchar c;

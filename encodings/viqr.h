@@ -5,6 +5,8 @@
 #include "encodings/viqr_fast.h"
 #include "platform/types.h"
 
+constexpr slong viqr_piece = slong(1) << 20;  // bytes rewritten between calls of between_pieces
+
 extern slong buf_index;  // next byte of the text the reader has not taken
 
 // Sets the text that get_token_vnt reads, from its first byte.
@@ -15,5 +17,8 @@ void viqr_reset();
 int get_token_vnt(uchar *c);
 
 // Rewrites p[0..n) in place and gives the new length, with `blocks` for the
-// bulk of the text. The reader is left at the end of the text.
-slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks = convert_viqr_blocks);
+// bulk of the text, calling between_pieces (when given) before each piece of
+// viqr_piece bytes: where long work may be ended. The reader is left at the end
+// of the text.
+slong convert_viqr(uchar *p, slong n, viqr_blocks_pass blocks = convert_viqr_blocks,
+                   void (*between_pieces)() = nullptr);

@@ -1,7 +1,7 @@
 // The terminal key decoder on any byte stream, with or without the sequences a
 // terminal description teaches it: only well-formed PC key words come out; after
-// each byte the decoder is either idle or due within the lone-Esc wait; when the
-// wait runs out nothing stays pending, and a plain key and a lone Esc afterwards
+// each byte the decoder is either idle or due within the lone-Esc wait or the wait
+// of a begun sequence; when the waits run out nothing stays pending, and a plain key and a lone Esc afterwards
 // come out as themselves; and a stream whose bytes come closer together than the
 // wait decodes the same as when it comes all at once.
 //
@@ -110,20 +110,22 @@ void feed(uchar b, long now, words &out)
     keydecode_feed(b, now);
     take(out, 3, "a byte");
     long due = keydecode_deadline();
-    require(due == -1 || due == now + keydecode_esc_wait_ms,
+    require(due == -1 || due == now + keydecode_esc_wait_ms || due == now + keydecode_seq_wait_ms,
             "after byte %02x at %ld the decoder is due at %ld", unsigned(b), now, due);
 }
 
-// The wait runs out, as the terminal host lets it when no byte comes.
+// The waits run out, as the terminal host lets them when no byte comes: the one
+// for the sequence, then the one for the tail of a sequence given up on.
 void wait_out(words &out)
 {
-    if (long due = keydecode_deadline(); due >= 0) keydecode_idle(due);
+    for (int i = 0; i < 2; ++i)
+        if (long due = keydecode_deadline(); due >= 0) keydecode_idle(due);
     take(out, 3, "the wait");
     require(keydecode_deadline() == -1, "still pending after the wait ran out");
 }
 
-// With gaps of the input's choosing, the lone-Esc wait running out whenever a gap
-// passes it; then what comes after must decode as itself.
+// With gaps of the input's choosing, each wait running out whenever a gap passes
+// it; then what comes after must decode as itself.
 void timed_run(const session &s)
 {
     start(s);
@@ -131,7 +133,10 @@ void timed_run(const session &s)
     long now = 0;
     for (auto [b, code] : s.stream) {
         now += gaps[code & 15];
-        if (long due = keydecode_deadline(); due >= 0 && now >= due) wait_out(out);
+        for (long due = keydecode_deadline(); due >= 0 && now >= due; due = keydecode_deadline()) {
+            keydecode_idle(due);
+            take(out, 3, "a wait");
+        }
         feed(b, now, out);
     }
     wait_out(out);

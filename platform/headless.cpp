@@ -14,6 +14,8 @@ bool usable = true, fits = true;
 headless_console console_font{};  // the simulated console's font
 int console_height = 0;           // lines per glyph of its own font, 0 for none
 bool console_refuses = false;     // loads fail as with EPERM
+int signal_countdown = 0;  // calls of ending_signal_pending until it answers signal_status
+int signal_status = 0;
 }  // namespace
 
 void headless_keys(std::initializer_list<std::uint16_t> words) { script.insert(script.end(), words); }
@@ -52,6 +54,7 @@ void headless_reset()
     script.clear();
     usable = fits = true;
     headless_set_console_font(0, false);
+    signal_countdown = signal_status = 0;
     set_end_handler(nullptr);
     console_reset();
     video_reset();
@@ -62,6 +65,18 @@ bool host_fits() { return fits; }
 void host_present() {}
 bool host_key_waiting() { return !script.empty(); }
 void host_bell() {}
+
+void headless_end_signal(int checks, int status) { signal_countdown = checks, signal_status = status; }
+
+int ending_signal_pending()
+{
+    if (signal_countdown == 0) return 0;
+    if (signal_countdown > 1) {
+        --signal_countdown;
+        return 0;
+    }
+    return signal_status;
+}
 
 int host_wait_key()
 {

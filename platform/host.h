@@ -20,6 +20,10 @@ void host_present();
 // status when no key can come any more: the terminal went away, or the user sent
 // an interrupt, terminate or hang-up signal.
 int host_wait_key();
+// The exit status (128 + the signal) of an interrupt, terminate or hang-up signal
+// that came and has not been acted on yet; 0 when none did. Long work (a load, the
+// VIQR rewrite) asks between its steps, so that such a signal ends it at once.
+int ending_signal_pending();
 // Non-zero when a key word is ready without waiting.
 bool host_key_waiting();
 void host_bell();

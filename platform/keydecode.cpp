@@ -69,8 +69,8 @@ int num_learned = 0;
 unsigned char seq[keydecode_max_seq];  // the escape sequence being read, from its Esc
 int seq_len = 0;
 bool meta = false;         // an Esc came before this sequence: Alt was held
-bool skipping = false;     // an overlong sequence is being dropped up to its last byte
-long last_byte_ms = 0;     // when the last byte of the pending sequence came
+bool skipping = false;     // a dropped sequence's tail is being skipped up to its last byte
+long last_byte_ms = 0;     // when the last byte of the pending sequence came, or the skip began
 long lone_esc_ms = -1;     // when the last lone Esc came, until another byte does
 
 constexpr int queue_size = 8;
@@ -259,8 +259,9 @@ void keydecode_learn(const char *s, std::uint16_t word)
 
 void keydecode_feed(unsigned char byte, long now_ms)
 {
-    long due = keydecode_deadline();
-    if (due >= 0 && now_ms >= due) keydecode_idle(now_ms);
+    // Each wait that ran out before this byte ends at its own time.
+    for (long due = keydecode_deadline(); due >= 0 && now_ms >= due; due = keydecode_deadline())
+        keydecode_idle(due);
     last_byte_ms = now_ms;
     if (skipping) {
         if (byte >= 0x20 && byte <= 0x3F) return;
@@ -291,19 +292,23 @@ void keydecode_feed(unsigned char byte, long now_ms)
 
 void keydecode_idle(long now_ms)
 {
-    (void)now_ms;
     skipping = false;
     if (seq_len == 1) {
         if (meta) push(key::esc);
         push(key::esc);
         lone_esc_ms = last_byte_ms;
+    } else if (seq_len > 1) {
+        // Given up on: the rest of it may still be on its way.
+        skipping = true;
+        last_byte_ms = now_ms;
     }
     end_sequence();
 }
 
 long keydecode_deadline()
 {
-    return seq_len > 0 || skipping ? last_byte_ms + keydecode_esc_wait_ms : -1;
+    if (seq_len == 1) return last_byte_ms + keydecode_esc_wait_ms;
+    return seq_len > 1 || skipping ? last_byte_ms + keydecode_seq_wait_ms : -1;
 }
 
 bool keydecode_ready() { return queue_len > 0; }

@@ -25,8 +25,15 @@ void *block_alloc(std::uint64_t size)
 
 void block_free(void *block) { std::free(block); }
 
+void *block_shrink(void *block, std::uint64_t size)
+{
+    void *smaller = size > 0 ? std::realloc(block, size) : nullptr;
+    return smaller ? smaller : block;
+}
+
 #else
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -101,6 +108,14 @@ filler *start_filler(void *block, std::uint64_t length)
     return f;
 }
 
+void stop_filler(filler *f)
+{
+    if (!f) return;
+    f->stop.store(true, std::memory_order_relaxed);
+    pthread_join(f->thread, nullptr);
+    delete f;
+}
+
 // The block starts on a huge-page boundary and its length is a whole number of
 // huge pages; the header sits at the end of the one small page in front of it.
 void *mapped_block(std::uint64_t size)
@@ -136,15 +151,30 @@ void block_free(void *block)
 {
     if (!block) return;
     header h = *header_of(block);
-    if (h.ahead) {
-        h.ahead->stop.store(true, std::memory_order_relaxed);
-        pthread_join(h.ahead->thread, nullptr);
-        delete h.ahead;
-    }
+    stop_filler(h.ahead);
     if (h.bytes == 0)
         std::free(h.base);
     else
         munmap(h.base, h.bytes);
+}
+
+void *block_shrink(void *block, std::uint64_t size)
+{
+    if (!block || size == 0) return block;
+    header h = *header_of(block);
+    if (h.bytes == 0) {
+        void *base = std::realloc(h.base, size + header_size);
+        if (!base) return block;
+        void *moved = static_cast<char *>(base) + header_size;
+        header_of(moved)->base = base;
+        return moved;
+    }
+    stop_filler(h.ahead);
+    const std::uint64_t page = std::uint64_t(sysconf(_SC_PAGESIZE));
+    const std::uint64_t body = h.bytes - page, kept = round_up(size, huge_page);
+    if (kept < body) munmap(static_cast<char *>(block) + kept, body - kept);
+    *header_of(block) = {h.base, page + std::min(kept, body), nullptr};
+    return block;
 }
 
 #endif

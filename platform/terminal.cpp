@@ -110,6 +110,7 @@ void learn_keys()
 
 bool taken = false;           // the terminal is in our modes
 termios saved_modes;          // the modes to hand back
+int saved_out_flags = -1;     // the file status flags of the output, to hand back
 bool bell_due = false;
 
 int wake_pipe[2] = {-1, -1};  // written by the signal handlers to end a poll
@@ -136,6 +137,9 @@ void on_signal(int signo)
     case SIGCONT: continue_seen = 1; break;
     default:
         if (!end_signal) end_signal = signo;
+        // From now on no write may block: a terminal that stopped reading must not
+        // keep the program from ending.
+        if (saved_out_flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, saved_out_flags | O_NONBLOCK);
     }
     if (wake_pipe[1] >= 0) {
         char b = 0;
@@ -181,7 +185,8 @@ void leave_modes()
     emit(caps.cnorm);
     flush_out();
     forget_pen_and_cursor();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+    // Output the terminal does not take is not waited for.
+    tcsetattr(STDIN_FILENO, gone ? TCSANOW : TCSADRAIN, &saved_modes);
 }
 
 bool take_over()
@@ -190,6 +195,7 @@ bool take_over()
     if (!host_is_terminal()) return false;
     std::fflush(stdout);
     if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return false;
+    saved_out_flags = fcntl(STDOUT_FILENO, F_GETFL);
     learn_keys();
     install_signals();
     taken = true;
@@ -364,12 +370,15 @@ void host_bell() { bell_due = true; }
 
 void terminal_catch_signals() { install_signals(); }
 
+int ending_signal_pending() { return end_signal ? 128 + end_signal : 0; }
+
 void host_exit(int status)
 {
     host_font_restore();
     if (taken) {
         present(true);
         leave_modes();
+        if (saved_out_flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, saved_out_flags);
     }
     std::exit(status);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/terminal_draw.h"
 
+#include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/video.h"
 #include "platform/utf8.h"
@@ -108,7 +109,8 @@ void put_number(int n)
 }
 }  // namespace
 
-// Sends `out` whole. A terminal that no longer takes output has gone away.
+// Sends `out` whole. A terminal that no longer takes output has gone away, and so
+// has one that takes nothing for 100 ms once an ending signal has come.
 void flush_out()
 {
     size_t done = 0;
@@ -118,7 +120,7 @@ void flush_out()
             done += size_t(n);
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{STDOUT_FILENO, POLLOUT, 0};
-            poll(&p, 1, 100);
+            if (poll(&p, 1, 100) == 0 && ending_signal_pending()) gone = true;
         } else if (!(n < 0 && errno == EINTR)) {
             gone = true;
         }

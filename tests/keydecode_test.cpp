@@ -31,10 +31,10 @@ words feed(const std::string &bytes, long at)
     return out;
 }
 
-// Lets the pending wait run out, as the terminal host does when no byte comes.
+// Lets every pending wait run out, as the terminal host does when no byte comes.
 words wait_out()
 {
-    if (keydecode_deadline() >= 0) keydecode_idle(keydecode_deadline());
+    for (long due = keydecode_deadline(); due >= 0; due = keydecode_deadline()) keydecode_idle(due);
     return take_all();
 }
 
@@ -201,6 +201,49 @@ TEST_F(KeyDecode, SequencesMayArriveInPieces)
     EXPECT_EQ(feed("5", 100), words{});
     EXPECT_EQ(feed("~", 170), words{key::ctrl_pgdn});
     EXPECT_EQ(keydecode_deadline(), -1);
+}
+
+// A slow link: the pieces of one key come hundreds of milliseconds apart.
+TEST_F(KeyDecode, ABegunSequenceWaitsASecondForItsLastByte)
+{
+    struct piece { const char *bytes; long at; };
+    struct { std::vector<piece> pieces; words expected; } cases[] = {
+        {{{"\x1b[", 0}, {"6~", 300}}, {key::pgdn}},
+        {{{"\x1b[1", 0}, {"5~", 300}}, {key::f5}},
+        {{{"\x1bO", 0}, {"P", 999}}, {key::f1}},
+        {{{"\x1b[[", 0}, {"A", 500}}, {key::f1}},
+        {{{"\x1b[", 0}, {"6", 700}, {";5", 1400}, {"~", 2100}}, {key::ctrl_pgdn}},
+        {{{"\x1b\x1b[", 0}, {"5~", 600}}, {key::ctrl_pgup}},
+    };
+    for (const auto &c : cases) {
+        keydecode_reset();
+        words got;
+        for (const piece &p : c.pieces) {
+            EXPECT_EQ(keydecode_deadline() < 0 || p.at < keydecode_deadline(), true) << p.bytes + 1;
+            for (std::uint16_t w : feed(p.bytes, p.at)) got.push_back(w);
+        }
+        EXPECT_EQ(got, c.expected) << c.pieces.back().bytes;
+        EXPECT_EQ(keydecode_deadline(), -1);
+    }
+}
+
+TEST_F(KeyDecode, TheTailOfAGivenUpSequenceIsNoKey)
+{
+    EXPECT_EQ(feed("\x1b[1", 0), words{});
+    EXPECT_EQ(keydecode_deadline(), keydecode_seq_wait_ms);
+    keydecode_idle(keydecode_seq_wait_ms);  // the host's wait ran out
+    EXPECT_EQ(take_all(), words{});
+    EXPECT_EQ(feed("5~", 1300), words{});  // not the digit 5 and a tilde
+    EXPECT_EQ(feed("a", 1400), words{key::of_char('a')});
+
+    // Fed late, with no idle call in between: the same.
+    EXPECT_EQ(feed("\x1bO", 3000), words{});
+    EXPECT_EQ(feed("P", 4500), words{});
+    EXPECT_EQ(feed("b", 4600), words{key::of_char('b')});
+
+    // A second after the sequence was given up, a digit is a digit again.
+    EXPECT_EQ(feed("\x1b[", 6000), words{});
+    EXPECT_EQ(feed("5", 8001), words{key::of_char('5')});
 }
 
 TEST_F(KeyDecode, APauseAfterEscEndsTheSequence)

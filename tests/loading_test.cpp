@@ -1,5 +1,6 @@
 // Loading a file whole: the reads of at most 30720 bytes, a read error part-way,
-// an empty file, and a failed open that leaves the previous file alone.
+// a file cut short, grown or slow while it is read, a /sys file, an empty file,
+// and a failed open that leaves the previous file alone.
 
 #include "viewer/loading.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        headless_reset();
         files_reset();
         loading_reset();
         file_list_reset();
@@ -82,6 +86,67 @@ TEST_F(Loading, AReadErrorKeepsTheBytesReadBeforeIt)
     EXPECT_EQ(get_file(i), 0);
     EXPECT_EQ(flen, 30720);
     EXPECT_TRUE(held() == bytes.substr(0, 30720));
+}
+
+// The length a file had at its open is all that is read, and no more than the
+// file still holds: the text ends where the file does.
+TEST_F(Loading, AFileCutShortOrGrownWhileReadIsHeldAsItWasRead)
+{
+    std::string bytes = pattern_bytes(4 * 30720);
+    std::string path = dir.write("changing", bytes);
+    int i = add(path);
+    struct { const char *name; std::function<void()> change; size_t held; } cases[] = {
+        {"cut to 40000 bytes", [&] { ASSERT_EQ(::truncate(path.c_str(), 40000), 0); }, 40000},
+        {"cut to 100 bytes", [&] { ASSERT_EQ(::truncate(path.c_str(), 100), 0); }, 30720},
+        {"grown by 50000 bytes", [&] { std::ofstream(path, std::ios::app) << pattern_bytes(50000); },
+         bytes.size()},
+    };
+    for (const auto &c : cases) {
+        dir.write("changing", bytes);
+        files_reset();
+        file_before_read(2, c.change);
+        ASSERT_EQ(get_file(i), 0) << c.name;
+        EXPECT_EQ(flen, slong(c.held)) << c.name;
+        EXPECT_TRUE(held() == bytes.substr(0, c.held)) << c.name;
+    }
+}
+
+TEST_F(Loading, ReadsThatGiveLessThanAskedAreFollowedByOnesForTheRest)
+{
+    std::string bytes = pattern_bytes(30720 + 1000);
+    int i = add(dir.write("slow", bytes));
+    file_limit_reads(12000);
+    ASSERT_EQ(get_file(i), 0);
+    EXPECT_EQ(file_read_requests(), (std::vector<unsigned>{30720, 19720, 7720}));
+    EXPECT_TRUE(held() == bytes);
+}
+
+// Files under /sys say they hold a page and hold a line.
+TEST_F(Loading, ASysFileIsHeldAsLongAsWhatItGives)
+{
+    const char *path = "/sys/kernel/mm/transparent_hugepage/enabled";
+    std::ifstream in(path);
+    if (!in) GTEST_SKIP() << path << " is not there";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int i = add(path);
+    ASSERT_EQ(get_file(i), 0);
+    EXPECT_EQ(held(), text);
+    EXPECT_LT(flen, 4096);
+}
+
+// An interrupt, terminate or hang-up signal during a long load ends the program
+// before the next read.
+TEST_F(Loading, AnEndingSignalEndsTheLoadBetweenReads)
+{
+    int i = add(dir.write("big", pattern_bytes(5 * 30720)));
+    headless_end_signal(3, 130);
+    try {
+        get_file(i);
+        ADD_FAILURE() << "the load went on to the end";
+    } catch (const program_exit &e) {
+        EXPECT_EQ(e.status, 130);
+    }
+    EXPECT_EQ(file_read_requests().size(), 2u);
 }
 
 TEST_F(Loading, ANewFileStartsAtItsFirstLine)

@@ -1,6 +1,7 @@
 // Memory blocks: a request for nothing fails, every byte of a block of any size
 // holds what is written to it, blocks live side by side, and the bytes written
-// while a large block is still being faulted in stay.
+// while a large block is still being faulted in stay, and a shrunk block keeps
+// its first bytes.
 
 #include "platform/memory.h"
 
@@ -80,6 +81,31 @@ TEST(Memory, BytesWrittenWhileALargeBlockFillsStay)
     b[size - 1] = byte_at(size - 1, 7);
     EXPECT_TRUE(holds(b, size, 7));
     block_free(b);
+}
+
+// A file that held less than it said: the block keeps what was read, wherever it
+// now is, and still goes back whole.
+TEST(Memory, AShrunkBlockKeepsItsFirstBytes)
+{
+    struct { std::uint64_t size, kept; } cases[] = {
+        {100, 10}, {3 * mib, 100}, {3 * mib, 2 * mib + 1}, {96 * mib + 3, 5 * mib}, {70 * mib, 70 * mib}, {50, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.kept);
+        auto *b = static_cast<unsigned char *>(block_alloc(c.size));
+        ASSERT_NE(b, nullptr);
+        fill(b, c.size, 3);
+        if (c.kept > 0) fill(b, c.kept, 3);
+        auto *s = static_cast<unsigned char *>(block_shrink(b, c.kept));
+        ASSERT_NE(s, nullptr);
+        if (c.kept > 0) {
+            EXPECT_TRUE(holds(s, c.kept, 3));
+        } else {
+            EXPECT_EQ(s, b);
+        }
+        block_free(s);
+    }
 }
 
 TEST(Memory, ALargeBlockGoesBackAtOnce)

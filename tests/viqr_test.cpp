@@ -10,6 +10,7 @@
 #include "viewer/loading.h"
 
 #include "held_text.h"
+#include "platform/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,35 @@ TEST(ConvertToVietnet, PropertiesOverGeneratedBuffers)
             ASSERT_EQ(hex(converted(fast)), hex(fast)) << "round " << round;
         }
     }
+}
+
+// The rewrite goes a piece at a time; the pieces' edges change nothing.
+TEST(ConvertToVietnet, ATextOfManyPiecesIsRewrittenAsAWhole)
+{
+    std::mt19937 rng(77);
+    const std::string in = generated(rng, size_t(3 * viqr_piece + 77));
+    const std::string by_tokens = converted(in, convert_to_vietnet_by_tokens);
+    EXPECT_TRUE(converted(in) == by_tokens);
+    for (const block_pass &pass : other_block_passes()) EXPECT_TRUE(converted(in, pass.how) == by_tokens) << pass.name;
+}
+
+// A signal that comes during the rewrite of a large text ends the program before
+// the next piece.
+TEST(ConvertToVietnet, AnEndingSignalStopsTheRewriteBetweenPieces)
+{
+    headless_reset();
+    std::string in;
+    while (in.size() < size_t(4 * viqr_piece)) in += "Vie^.t Nam ";
+    held_text held(in);
+    headless_end_signal(2, 143);
+    try {
+        convert_to_vietnet();
+        ADD_FAILURE() << "the rewrite went on to the end";
+    } catch (const program_exit &e) {
+        EXPECT_EQ(e.status, 143);
+    }
+    EXPECT_EQ(held_bytes().substr(size_t(3 * viqr_piece)), in.substr(size_t(3 * viqr_piece)));
+    headless_reset();
 }
 
 // Without a byte of any class (escape, d, hyphen, marks, vowels) nothing changes.

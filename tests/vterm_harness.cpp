@@ -245,6 +245,14 @@ bool vterm_session::wait_exit(int max_ms)
     return exited_;
 }
 
+bool vterm_session::wait_exit_unread(int max_ms)
+{
+    auto start = clock_type::now();
+    for (reap(false); !exited_ && ms_since(start) < max_ms; reap(false))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return exited_;
+}
+
 int vterm_session::exit_code() const
 {
     return exited_ && WIFEXITED(wait_status_) ? WEXITSTATUS(wait_status_) : -1;

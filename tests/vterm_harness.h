@@ -67,6 +67,8 @@ public:
                                              int max_ms = screen_deadline_ms);
     // Reads output until the viewer has ended; false when it still runs after max_ms.
     bool wait_exit(int max_ms = 5000);
+    // The same without reading what it writes, as a terminal that stopped reading.
+    bool wait_exit_unread(int max_ms);
 
     bool exited() const { return exited_; }
     int exit_code() const;    // the status it exited with, -1 when killed by a signal

@@ -4,10 +4,9 @@
 
 #include "pager/page.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "viewer/file_list.h"
-
-#include <cstring>
 
 int load_error = 0;
 
@@ -22,25 +21,24 @@ void release()
     index1 = index2 = 0;
 }
 
-// Fills buf from the file; a read error cuts flen to the bytes read before it.
+// Fills buf from the file, up to the length it had when it was opened. The text
+// ends where a read reports an error or the end of the file (a file cut short
+// while it is read, or one under /sys that says more than it holds); a read that
+// gives less than asked is followed by one for the rest. An ending signal ends the
+// program between two reads.
 void read_whole(int handle)
 {
-    slong remaining = flen, total = 0;
-    uchar *at = buf;
-    while (remaining > 0) {
+    slong total = 0;
+    while (total < flen) {
+        end_if_signalled();
+        slong remaining = flen - total;
         unsigned chunk = remaining < slong(read_chunk) ? unsigned(remaining) : read_chunk;
         unsigned got = 0;
-        if (file_read(handle, at, chunk, &got) != 0) {
-            flen = total;
-            return;
-        }
-        // A file that shrank while it was read delivers less than asked; the
-        // bytes it did not deliver read as zeros rather than as stale memory.
-        if (got < chunk) std::memset(at + got, 0, chunk - got);
+        if (file_read(handle, buf + total, chunk, &got) != 0 || got == 0) break;
         total += slong(got);
-        remaining -= slong(chunk);
-        at += chunk;
     }
+    if (total < flen) buf = static_cast<uchar *>(block_shrink(buf, std::uint64_t(total)));
+    flen = total;
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "encodings/format.h"
 #include "pager/text.h"
 #include "platform/conio.h"
+#include "platform/keyboard.h"
 #include "viewer/encoding_menu.h"
 #include "viewer/help.h"
 
@@ -76,7 +77,7 @@ void read_as_chosen()
         if (e->form == encoding_form::viqr)
             convert_to_vietnet();
         else
-            flen = rewrite_into_display(*e, buf, flen);
+            flen = rewrite_into_display(*e, buf, flen, end_if_signalled);
         cur_format = display_set;
         rewritten_name = name_of_rewritten(*e);
     }

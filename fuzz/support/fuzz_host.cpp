@@ -25,6 +25,7 @@ bool host_fits() { return fits; }
 void host_present() {}
 bool host_key_waiting() { return given < keys.size(); }
 void host_bell() {}
+int ending_signal_pending() { return 0; }
 
 int host_wait_key()
 {

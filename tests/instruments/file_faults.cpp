@@ -10,6 +10,9 @@
 namespace {
 int fail_countdown = 0;          // reads until the one that fails
 int fail_open_errno = 0;         // errno of the next open, when set
+int action_countdown = 0;        // reads until the one before which the action runs
+std::function<void()> action;    // what runs then
+unsigned read_limit = 0;         // most bytes one read delivers; 0: no limit
 std::vector<unsigned> requests;  // sizes asked for, in order
 
 int errno_of(int dos_code)
@@ -35,10 +38,12 @@ int watched_open(const char *name, int flags)
 ssize_t watched_read(int fd, void *to, std::size_t count)
 {
     requests.push_back(unsigned(count));
+    if (action_countdown > 0 && --action_countdown == 0) action();
     if (fail_countdown > 0 && --fail_countdown == 0) {
         errno = EIO;
         return -1;
     }
+    if (read_limit > 0 && count > read_limit) count = read_limit;
     return posix_file_system.read(fd, to, count);
 }
 
@@ -63,11 +68,26 @@ void file_fail_open(int code)
     fail_open_errno = errno_of(code);
 }
 
+void file_before_read(int n, std::function<void()> what)
+{
+    watch();
+    action_countdown = n;
+    action = std::move(what);
+}
+
+void file_limit_reads(unsigned count)
+{
+    watch();
+    read_limit = count;
+}
+
 const std::vector<unsigned> &file_read_requests() { return requests; }
 
 void files_reset()
 {
-    fail_countdown = fail_open_errno = 0;
+    fail_countdown = fail_open_errno = action_countdown = 0;
+    action = nullptr;
+    read_limit = 0;
     requests.clear();
     watch();
 }
