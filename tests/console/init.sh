@@ -7,6 +7,9 @@ mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 export PATH=/bin TERM=linux HOME=/tmp
+# A viewer built with the sanitizers must leave the crash signals to its own
+# handlers, which give the console its font back; other builds ignore this.
+export ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0
 cd /tmp
 
 say() { echo "@@ $*"; }
