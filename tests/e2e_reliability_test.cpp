@@ -151,8 +151,11 @@ void expect_prompt_end(vterm_session &s, int signo)
     auto sent = std::chrono::steady_clock::now();
     s.kill_with(signo);
     ASSERT_TRUE(s.wait_exit(2000));
+    // The work left when the signal comes takes seconds (the whole 2 GiB); ending
+    // well inside that shows the check between pieces, with room for a loaded
+    // machine and a sanitizer build.
     long took = ms_since(sent);
-    EXPECT_LT(took, 300) << "ms from the signal to the end";
+    EXPECT_LT(took, 1500) << "ms from the signal to the end";
     EXPECT_EQ(s.exit_code(), 128 + signo);
     expect_restored(s);
     EXPECT_EQ(s.row(25), std::string(80, ' '));
