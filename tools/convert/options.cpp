@@ -86,7 +86,7 @@ void list_encodings()
 {
     std::printf("%-12s %-14s %-5s %s\n", "NAME", "ALIASES", "MENU", "WHAT IT IS");
     for (const encoding_info &e : all_encodings()) {
-        char digit[4] = "-";
+        char digit[12] = "-";
         if (e.menu_digit >= 0)
             std::snprintf(digit, sizeof digit, "%d", e.menu_digit);
         std::string aliases(e.aliases.empty() ? "-" : e.aliases);
