@@ -11,6 +11,7 @@
 #include "piece.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,9 +222,13 @@ void report_counts(const run &r)
                      int(to.size()), to.data(), r.folded);
 }
 
+// One worker for each processor the program may run on (taskset narrows it), at most eight.
 unsigned worker_count()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, max_workers);
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return std::clamp(unsigned(CPU_COUNT(&set)), 1u, max_workers);
 }
 }  // namespace
 
