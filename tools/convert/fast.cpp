@@ -31,6 +31,7 @@ struct utf8_table {
     std::array<utf8_code, 256> code;  // each byte on its own (0 length: no character)
     bool printable_plain;             // every printable ASCII byte stands for itself
     std::array<uchar, 256> tone;      // the tone mark (1-5) the byte is as a combining mark, else 0
+    bool has_marks;                   // some byte is one
     // joined[b][t]: byte b followed by the tone mark t (1-5) as one letter, or 0 length.
     std::array<std::array<utf8_code, 6>, 256> joined;
 };
@@ -49,6 +50,7 @@ void add_joins(utf8_table *t, const char32_t *chars)
 {
     for (int b = 0; b < 256; ++b) {
         t->tone[b] = is_unread_byte(chars[b]) ? 0 : uchar(combining_tone(chars[b]));
+        t->has_marks = t->has_marks || t->tone[b] != 0;
         vowel_parts p = is_unread_byte(chars[b]) ? vowel_parts{-1, 0, 0} : parts_of(chars[b]);
         for (int tone = 1; p.vowel >= 0 && p.tone == 0 && tone < 6; ++tone)
             if (char32_t c = vowel_of_parts({p.vowel, p.modifier, tone}))
@@ -121,6 +123,7 @@ bool vni_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std:
     char *o = out->data();
     std::size_t i = 0;
     while (i < n) {
+        const std::size_t stop = std::min(n, i + 8);
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, in + i, 8);
@@ -130,13 +133,15 @@ bool vni_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std:
                 continue;
             }
         }
-        utf8_code c = t.code[in[i++]];
-        if (i < n && t.mark[in[i]] >= 0 && t.joined[in[i - 1]][t.mark[in[i]]].length != 0)
-            c = t.joined[in[i - 1]][t.mark[in[i]]], ++i;
-        if (c.length == 0)
-            return false;
-        std::memcpy(o, &c.bytes, 4);
-        o += c.length;
+        while (i < stop) {
+            utf8_code c = t.code[in[i++]];
+            if (i < n && t.mark[in[i]] >= 0 && t.joined[in[i - 1]][t.mark[in[i]]].length != 0)
+                c = t.joined[in[i - 1]][t.mark[in[i]]], ++i;
+            if (c.length == 0)
+                return false;
+            std::memcpy(o, &c.bytes, 4);
+            o += c.length;
+        }
     }
     out->resize(std::size_t(o - out->data()));
     return true;
@@ -149,33 +154,44 @@ bool is_byte_form(const encoding_info &e)
 
 // One byte an input character to UTF-8; a vowel followed by a combining tone
 // mark (1258, TCVN3) becomes the one letter they make, as the composer makes it.
-bool bytes_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std::string *out)
+// Eight bytes at a time: copied when all are printable ASCII that stands for
+// itself, else through the table one by one.
+template <bool marks>
+bool bytes_loop(const utf8_table &t, const uchar *in, std::size_t n, std::string *out)
 {
-    const utf8_table &t = utf8_table_of(from);
     const std::size_t start = out->size();
     out->resize(start + n * 3 + 8);
     char *o = out->data() + start;
     std::size_t i = 0;
     while (i < n) {
+        const std::size_t stop = std::min(n, i + 8);
         if (t.printable_plain && i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, in + i, 8);
-            if (all_printable(word) && (i + 8 == n || t.tone[in[i + 8]] == 0)) {
+            if (all_printable(word) && (!marks || i + 8 == n || t.tone[in[i + 8]] == 0)) {
                 std::memcpy(o, &word, 8);
                 o += 8, i += 8;
                 continue;
             }
         }
-        utf8_code c = t.code[in[i++]];
-        if (i < n && t.tone[in[i]] != 0 && t.joined[in[i - 1]][t.tone[in[i]]].length != 0)
-            c = t.joined[in[i - 1]][t.tone[in[i]]], ++i;
-        if (c.length == 0)
-            return false;
-        std::memcpy(o, &c.bytes, 4);
-        o += c.length;
+        while (i < stop) {
+            utf8_code c = t.code[in[i++]];
+            if (marks && i < n && t.tone[in[i]] != 0 && t.joined[in[i - 1]][t.tone[in[i]]].length != 0)
+                c = t.joined[in[i - 1]][t.tone[in[i]]], ++i;
+            if (c.length == 0)
+                return false;
+            std::memcpy(o, &c.bytes, 4);
+            o += c.length;
+        }
     }
     out->resize(std::size_t(o - out->data()));
     return true;
+}
+
+bool bytes_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std::string *out)
+{
+    const utf8_table &t = utf8_table_of(from);
+    return t.has_marks ? bytes_loop<true>(t, in, n, out) : bytes_loop<false>(t, in, n, out);
 }
 
 // UTF-8 to one byte a character: the target's plain codes of the characters
