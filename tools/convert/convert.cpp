@@ -9,6 +9,7 @@
 
 #include "output.h"
 #include "piece.h"
+#include "workers.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -30,6 +31,7 @@ struct run {
     const convert_options &options;
     encoder state;            // the encoder at the end of what was converted so far
     unsigned workers;         // pieces converted side by side
+    ::workers *pool;          // the threads that convert them
     long omitted = 0;
     long transliterated = 0;
     long folded = 0;
@@ -116,13 +118,7 @@ void convert_pieces(run &r, int which, const uchar *buf, const std::vector<std::
         const bool first = file_start && i == 0, last = file_end && i + 1 == ends.size();
         convert_piece(r.options, buf + from, ends[i] - from, first, last, first ? r.state : fresh, &results[i]);
     };
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < ends.size(); ++i)
-        helpers.emplace_back(one, i);
-    if (!ends.empty())
-        one(0);
-    for (std::thread &t : helpers)
-        t.join();
+    r.pool->run(ends.size(), one);
 }
 
 // Adds up the batch in order; false, reported, at the first piece that refused
@@ -236,7 +232,8 @@ int convert_all(const convert_options &options)
 {
     if (!output_open(options.output))
         return 1;
-    run r{options, encoder(*options.to), worker_count(), 0, 0, 0, {}, {}, false, 0};
+    ::workers pool(worker_count());
+    run r{options, encoder(*options.to), worker_count(), &pool, 0, 0, 0, {}, {}, false, 0};
     bool all_ok = true;
     std::vector<const char *> files = options.files;
     if (files.empty())
