@@ -18,7 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,19 +30,31 @@
 namespace {
 constexpr std::size_t piece_size = 128 * 1024;
 constexpr unsigned max_workers = 8;
+constexpr int num_batches = 3;
 
 struct run {
+    run(const convert_options &o, unsigned n, ::workers *p, const encoder *f)
+        : options(o), state(*o.to), workers(n), pool(p), fresh(f)
+    {
+    }
+
     const convert_options &options;
     encoder state;            // the encoder at the end of what was converted so far
     unsigned workers;         // pieces converted side by side
     ::workers *pool;          // the threads that convert them
+    const encoder *fresh;     // an encoder at its start, for the pieces after a line break
     long omitted = 0;
     long transliterated = 0;
     long folded = 0;
-    std::vector<piece_result> results[2];  // two batches: one converting, one being written
-    std::thread writer;       // writes the batch before
+    std::vector<piece_result> results[num_batches];  // one converting, the others being written
+    std::thread writer;       // writes the batches queued for it
     bool write_failed = false;
-    int batch = 0;            // which of the two the next batch converts into
+    int batch = 0;            // which of them the next batch converts into
+    std::mutex queue_lock;
+    std::condition_variable queue_changed;
+    std::deque<std::pair<int, std::size_t>> queued;  // batches to write: which, how many pieces
+    int writing = -1;         // the batch being written, or -1
+    bool quitting = false;    // the writer is to end once the queue is empty
 };
 
 void report_refusal(const run &r, const char *name, long line, long column, char32_t c)
@@ -52,20 +68,64 @@ void report_refusal(const run &r, const char *name, long line, long column, char
                      unsigned(c), int(to.size()), to.data());
 }
 
-void wait_for_writer(run &r)
+// The writer thread: writes each queued batch in turn until told to end.
+void write_queued(run &r)
 {
-    if (r.writer.joinable())
-        r.writer.join();
+    std::unique_lock<std::mutex> hold(r.queue_lock);
+    for (;;) {
+        r.queue_changed.wait(hold, [&r] { return r.quitting || !r.queued.empty(); });
+        if (r.queued.empty())
+            return;
+        auto [which, count] = r.queued.front();
+        r.queued.pop_front();
+        r.writing = which;
+        hold.unlock();
+        for (std::size_t i = 0; i < count && !r.write_failed; ++i) {
+            const piece_result &p = r.results[which][i];
+            r.write_failed = !output_write(p.out.data(), p.out.size()) || !output_write(p.raw.data.get(), p.raw.length);
+        }
+        hold.lock();
+        r.writing = -1;
+        r.queue_changed.notify_all();
+    }
 }
 
-// Writes results[which][0..count) on the writer thread.
+bool batch_queued(const run &r, int which)
+{
+    if (r.writing == which)
+        return true;
+    for (auto &entry : r.queued)
+        if (entry.first == which)
+            return true;
+    return false;
+}
+
+// Waits until batch `which` is written (or every batch, for -1).
+void wait_for_writer(run &r, int which = -1)
+{
+    std::unique_lock<std::mutex> hold(r.queue_lock);
+    r.queue_changed.wait(hold, [&r, which] {
+        return which < 0 ? r.queued.empty() && r.writing < 0 : !batch_queued(r, which);
+    });
+}
+
+// Queues results[which][0..count) for the writer thread.
 void write_behind(run &r, int which, std::size_t count)
 {
-    wait_for_writer(r);
-    r.writer = std::thread([&r, which, count] {
-        for (std::size_t i = 0; i < count && !r.write_failed; ++i)
-            r.write_failed = !output_write(r.results[which][i].out.data(), r.results[which][i].out.size());
-    });
+    {
+        std::lock_guard<std::mutex> hold(r.queue_lock);
+        r.queued.emplace_back(which, count);
+    }
+    r.queue_changed.notify_all();
+}
+
+// The next batch to convert into, once the writer is done with it.
+int next_batch(run &r)
+{
+    const int which = r.batch;
+    r.batch = (r.batch + 1) % num_batches;
+    wait_for_writer(r, which);
+    return which;
 }
 
 // Fills buf from fd up to its capacity; false, reported, when reading fails.
@@ -106,19 +166,19 @@ std::vector<std::size_t> cut(const run &r, const uchar *buf, std::size_t have, b
     return ends;
 }
 
-// Converts the pieces side by side into results[which].
-void convert_pieces(run &r, int which, const uchar *buf, const std::vector<std::size_t> &ends, bool file_start,
-                    bool file_end)
+// Starts converting the pieces side by side into results[which]; `one` is
+// the job, which must live until the pool is waited for.
+void start_pieces(run &r, int which, const uchar *buf, const std::vector<std::size_t> &ends, bool file_start,
+                  bool file_end, std::function<void(std::size_t)> *one)
 {
     std::vector<piece_result> &results = r.results[which];
     results.resize(std::max<std::size_t>(results.size(), ends.size()));
-    const encoder fresh(*r.options.to);
-    auto one = [&](std::size_t i) {
+    *one = [&r, &results, buf, &ends, file_start, file_end](std::size_t i) {
         const std::size_t from = i == 0 ? 0 : ends[i - 1];
         const bool first = file_start && i == 0, last = file_end && i + 1 == ends.size();
-        convert_piece(r.options, buf + from, ends[i] - from, first, last, first ? r.state : fresh, &results[i]);
+        convert_piece(r.options, buf + from, ends[i] - from, first, last, first ? r.state : *r.fresh, &results[i]);
     };
-    r.pool->run(ends.size(), one);
+    r.pool->start(ends.size(), *one);
 }
 
 // Adds up the batch in order; false, reported, at the first piece that refused
@@ -161,33 +221,39 @@ bool convert_long_lines(run &r, int fd, const char *name, std::vector<uchar> &bu
     return ok;
 }
 
-// Converts what fd holds; false when it cannot be read or holds what must be refused.
+// Converts what fd holds; false when it cannot be read or holds what must be
+// refused. While the pieces of one batch are converted the next is read, and
+// while those are converted the first is written.
 bool convert_fd(run &r, int fd, const char *name)
 {
-    std::vector<uchar> buf(r.workers * piece_size);
+    std::vector<uchar> bufs[2] = {std::vector<uchar>(r.workers * piece_size), std::vector<uchar>(r.workers * piece_size)};
+    int cur = 0;
     std::size_t have = 0;
     bool eof = false, at_start = true;
     long lines = 0;
+    if (!fill(fd, name, bufs[cur], &have, &eof))
+        return false;
     for (;;) {
-        const int which = r.batch;
-        r.batch ^= 1;
-        if (!fill(fd, name, buf, &have, &eof))
-            return false;
-        std::vector<std::size_t> ends = cut(r, buf.data(), have, eof);
+        const int which = next_batch(r);
+        std::vector<std::size_t> ends = cut(r, bufs[cur].data(), have, eof);
         if (ends.empty() && have > 0)
-            return convert_long_lines(r, fd, name, buf, have, at_start, lines);
+            return convert_long_lines(r, fd, name, bufs[cur], have, at_start, lines);
         const bool file_end = eof && (ends.empty() || ends.back() == have);
-        convert_pieces(r, which, buf.data(), ends, at_start, file_end);
+        const std::size_t used = ends.empty() ? 0 : ends.back();
+        std::size_t next_have = have - used;
+        std::memcpy(bufs[cur ^ 1].data(), bufs[cur].data() + used, next_have);
+        std::function<void(std::size_t)> one;
+        start_pieces(r, which, bufs[cur].data(), ends, at_start, file_end, &one);
+        const bool read_ok = file_end || fill(fd, name, bufs[cur ^ 1], &next_have, &eof);
+        r.pool->wait();
         std::size_t count = ends.size();
         const bool ok = take_results(r, which, &count, name, &lines);
-        if (file_end && ok && count > 0)
+        if (ok && count > 0)
             r.state = *r.results[which][count - 1].end;
         write_behind(r, which, count);
-        if (!ok || file_end || ends.empty())
-            return ok;
-        have -= ends.back();
-        std::memmove(buf.data(), buf.data() + ends.back(), have);
-        at_start = false;
+        if (!ok || !read_ok || file_end)
+            return ok && read_ok;
+        cur ^= 1, have = next_have, at_start = false;
     }
 }
 
@@ -233,14 +299,21 @@ int convert_all(const convert_options &options)
     if (!output_open(options.output))
         return 1;
     ::workers pool(worker_count());
-    run r{options, encoder(*options.to), worker_count(), &pool, 0, 0, 0, {}, {}, false, 0};
+    const encoder fresh(*options.to);
+    run r(options, worker_count(), &pool, &fresh);
     bool all_ok = true;
     std::vector<const char *> files = options.files;
     if (files.empty())
         files.push_back("-");
+    r.writer = std::thread(write_queued, std::ref(r));
     for (const char *path : files)
         all_ok = convert_file(r, path) && all_ok;
-    wait_for_writer(r);
+    {
+        std::lock_guard<std::mutex> hold(r.queue_lock);
+        r.quitting = true;
+    }
+    r.queue_changed.notify_all();
+    r.writer.join();
     std::string tail;
     r.state.finish(&tail);
     all_ok = output_write(tail.data(), tail.size()) && !r.write_failed && all_ok;

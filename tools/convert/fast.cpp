@@ -116,11 +116,10 @@ const vni_table &vni_table_of(const encoding_info &e)
     return table;
 }
 
-bool vni_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std::string *out)
+bool vni_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, raw_buffer *out)
 {
     const vni_table &t = vni_table_of(from);
-    out->resize(n * 3 + 8);
-    char *o = out->data();
+    char *const first = out->room(n * 3 + 8), *o = first;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + 8);
@@ -143,8 +142,25 @@ bool vni_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std:
             o += c.length;
         }
     }
-    out->resize(std::size_t(o - out->data()));
+    out->length += std::size_t(o - first);
     return true;
+}
+
+// The line breaks in in[0..n), eight bytes at a time: a byte of the word that
+// equals LF becomes 0 in t, and only a zero byte keeps its high bit clear in y.
+long count_breaks(const uchar *in, std::size_t n)
+{
+    constexpr std::uint64_t lf = 0x0A0A0A0A0A0A0A0Aull, low7 = 0x7F7F7F7F7F7F7F7Full;
+    long count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        const std::uint64_t t = word ^ lf;
+        const std::uint64_t y = ((t & low7) + low7) | t;
+        count += __builtin_popcountll(~y & high_bits);
+    }
+    return count + long(std::count(in + i, in + n, '\n'));
 }
 
 bool is_byte_form(const encoding_info &e)
@@ -157,11 +173,9 @@ bool is_byte_form(const encoding_info &e)
 // Eight bytes at a time: copied when all are printable ASCII that stands for
 // itself, else through the table one by one.
 template <bool marks>
-bool bytes_loop(const utf8_table &t, const uchar *in, std::size_t n, std::string *out)
+bool bytes_loop(const utf8_table &t, const uchar *in, std::size_t n, raw_buffer *out)
 {
-    const std::size_t start = out->size();
-    out->resize(start + n * 3 + 8);
-    char *o = out->data() + start;
+    char *const first = out->room(n * 3 + 8), *o = first;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + 8);
@@ -184,11 +198,11 @@ bool bytes_loop(const utf8_table &t, const uchar *in, std::size_t n, std::string
             o += c.length;
         }
     }
-    out->resize(std::size_t(o - out->data()));
+    out->length += std::size_t(o - first);
     return true;
 }
 
-bool bytes_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, std::string *out)
+bool bytes_to_utf8(const encoding_info &from, const uchar *in, std::size_t n, raw_buffer *out)
 {
     const utf8_table &t = utf8_table_of(from);
     return t.has_marks ? bytes_loop<true>(t, in, n, out) : bytes_loop<false>(t, in, n, out);
@@ -254,11 +268,10 @@ int next_byte(const byte_table &t, const uchar *in, std::size_t n, std::size_t *
 // A combining mark (U+0300-U+036F) starts at in[i].
 bool mark_at(const uchar *in, std::size_t n, std::size_t i) { return i < n && (in[i] == 0xCC || in[i] == 0xCD); }
 
-bool utf8_to_bytes(const encoding_info &to, const uchar *in, std::size_t n, std::string *out)
+bool utf8_to_bytes(const encoding_info &to, const uchar *in, std::size_t n, raw_buffer *out)
 {
     const byte_table &t = byte_table_of(to);
-    out->resize(n + 8);
-    char *o = out->data();
+    char *const first = out->room(n + 8), *o = first;
     for (std::size_t i = 0; i < n;) {
         if (t.printable_plain && i + 8 <= n) {
             std::uint64_t word;
@@ -274,13 +287,13 @@ bool utf8_to_bytes(const encoding_info &to, const uchar *in, std::size_t n, std:
             return false;
         *o++ = char(b);
     }
-    out->resize(std::size_t(o - out->data()));
+    out->length += std::size_t(o - first);
     return true;
 }
 
 // VIQR: the block-wise pass over a clear text, its display-set output to UTF-8,
 // and the last bytes, which the pass leaves, through the decoder.
-bool viqr_to_utf8(const uchar *in, std::size_t n, std::string *out)
+bool viqr_to_utf8(const uchar *in, std::size_t n, raw_buffer *out)
 {
     const encoding_info &display = *find_encoding("ormis");
     const char32_t *chars = byte_chars(display);
@@ -290,13 +303,16 @@ bool viqr_to_utf8(const uchar *in, std::size_t n, std::string *out)
     std::vector<uchar> work(in, in + n);
     slong read = 0, written = 0;
     convert_viqr_blocks(work.data(), slong(n), &read, &written);
-    out->clear();
     if (!bytes_to_utf8(display, work.data(), std::size_t(written), out))
         return false;
     std::u32string rest;
     decoder(*find_encoding("viqr"), false).decode(in + read, n - std::size_t(read), true, &rest);
-    encoder to(*find_encoding("utf-8"));
-    return to.encode(rest.data(), rest.size(), out) == rest.size();
+    std::string tail;
+    if (encoder(*find_encoding("utf-8")).encode(rest.data(), rest.size(), &tail) != rest.size())
+        return false;
+    std::memcpy(out->room(tail.size()), tail.data(), tail.size());
+    out->length += tail.size();
+    return true;
 }
 }  // namespace
 
@@ -305,18 +321,18 @@ bool convert_fast(const encoding_info &from, const encoding_info &to, const ucha
 {
     bool done = false;
     if (is_byte_form(from) && to.form == encoding_form::utf8)
-        done = bytes_to_utf8(from, in, n, &r->out);
+        done = bytes_to_utf8(from, in, n, &r->raw);
     else if (from.form == encoding_form::viqr && to.form == encoding_form::utf8)
-        done = viqr_to_utf8(in, n, &r->out);
+        done = viqr_to_utf8(in, n, &r->raw);
     else if (from.form == encoding_form::vni_pairs && to.form == encoding_form::utf8)
-        done = vni_to_utf8(from, in, n, &r->out);
+        done = vni_to_utf8(from, in, n, &r->raw);
     else if (from.form == encoding_form::utf8 && is_byte_form(to))
-        done = utf8_to_bytes(to, in, n, &r->out);
+        done = utf8_to_bytes(to, in, n, &r->raw);
     if (!done) {
-        r->out.clear();
+        r->raw.length = 0;
         return false;
     }
-    r->lines = long(std::count(in, in + n, '\n'));
+    r->lines = count_breaks(in, n);
     r->end.emplace(to);
     return true;
 }

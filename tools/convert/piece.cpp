@@ -58,11 +58,31 @@ bool encode_chars(const convert_options &o, encoder &enc, const std::u32string &
 }
 }  // namespace
 
+char *raw_buffer::room(std::size_t n)
+{
+    if (length + n > capacity) {
+        std::unique_ptr<char[]> bigger(new char[length + n]);
+        if (length > 0)
+            std::memcpy(bigger.get(), data.get(), length);
+        data = std::move(bigger);
+        capacity = length + n;
+    }
+    return data.get() + length;
+}
+
+void piece_result::clear()
+{
+    out.clear();
+    raw.length = 0;
+    lines = 0, column = 1, refused = false, refused_char = 0;
+    omitted = transliterated = folded = 0;
+    end.reset();
+}
+
 void convert_piece(const convert_options &o, const uchar *in, std::size_t n, bool at_start, bool at_end,
                    const encoder &start, piece_result *r)
 {
-    *r = piece_result{};
-    r->out.reserve(n + n / 2);
+    r->clear();
     if ((!at_start || o.from->form != encoding_form::utf8) && convert_fast(*o.from, *o.to, in, n, r))
         return;
     decoder dec(*o.from, at_start);

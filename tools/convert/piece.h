@@ -6,11 +6,24 @@
 
 #include "options.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
+// The output of the fast paths: kept from batch to batch and never filled with
+// zeros first, so that only what is written is touched.
+struct raw_buffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+
+    // Room for n more bytes after length.
+    char *room(std::size_t n);
+};
+
 struct piece_result {
-    std::string out;
+    std::string out;           // what the general path wrote
+    raw_buffer raw;            // what a fast path wrote (after out)
     long lines = 0;            // line breaks read, up to the refused character if any
     long column = 1;           // the column after the last of them
     bool refused = false;      // the piece stopped at a character it must refuse
@@ -19,6 +32,8 @@ struct piece_result {
     long transliterated = 0;   // written as the nearest by --translit
     long folded = 0;           // capitals written as small letters
     std::optional<encoder> end;  // the encoder after the piece, for what follows the file
+
+    void clear();  // empties it for the next piece, its buffers kept
 };
 
 // Converts in[0..n) into *r. at_start: it is the file's start; at_end: the

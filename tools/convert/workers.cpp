@@ -5,7 +5,7 @@
 
 workers::workers(unsigned count)
 {
-    for (unsigned i = 1; i < count; ++i)
+    for (unsigned i = 0; i < count; ++i)
         threads_.emplace_back([this] { work(); });
 }
 
@@ -35,23 +35,17 @@ void workers::done_one()
         done_.notify_all();
 }
 
-void workers::run(std::size_t n, const std::function<void(std::size_t)> &job)
+void workers::start(std::size_t n, const std::function<void(std::size_t)> &job)
 {
     {
         std::lock_guard<std::mutex> hold(lock_);
         job_ = &job, count_ = n, next_ = 0, finished_ = 0, ++batch_;
     }
     wake_.notify_all();
-    for (;;) {
-        std::size_t i = 0;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            if (!take(&i))
-                break;
-        }
-        job(i);
-        done_one();
-    }
+}
+
+void workers::wait()
+{
     std::unique_lock<std::mutex> hold(lock_);
     done_.wait(hold, [this] { return finished_ == count_; });
     job_ = nullptr;

@@ -11,14 +11,15 @@
 
 class workers {
 public:
-    explicit workers(unsigned count);  // count - 1 threads; the caller is the last
+    explicit workers(unsigned count);
     ~workers();
     workers(const workers &) = delete;
     workers &operator=(const workers &) = delete;
 
-    // Runs job(i) for every i below n on the threads and the caller, and returns
-    // when all are done.
-    void run(std::size_t n, const std::function<void(std::size_t)> &job);
+    // Starts job(i) for every i below n on the threads; job must live until wait().
+    void start(std::size_t n, const std::function<void(std::size_t)> &job);
+    // Returns when every job started is done.
+    void wait();
 
 private:
     void work();
