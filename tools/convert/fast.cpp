@@ -297,9 +297,16 @@ bool viqr_to_utf8(const uchar *in, std::size_t n, raw_buffer *out)
 {
     const encoding_info &display = *find_encoding("ormis");
     const char32_t *chars = byte_chars(display);
-    for (std::size_t i = 0; i < n; ++i)
-        if (in[i] >= 0x80 || chars[in[i]] != in[i])
-            return false;
+    for (std::size_t i = 0; i < n;) {
+        std::uint64_t word;
+        if (i + 8 <= n && (std::memcpy(&word, in + i, 8), all_printable(word))) {
+            i += 8;
+            continue;
+        }
+        for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i)
+            if (in[i] >= 0x80 || chars[in[i]] != in[i])
+                return false;
+    }
     std::vector<uchar> work(in, in + n);
     slong read = 0, written = 0;
     convert_viqr_blocks(work.data(), slong(n), &read, &written);
