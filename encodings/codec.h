@@ -49,7 +49,9 @@ constexpr bool is_unread_byte(char32_t c) { return c >= unread_byte && c < unrea
 
 class decoder {
 public:
-    explicit decoder(const encoding_info &from);
+    // at_start: the first byte given is the text's first (where a byte-order
+    // mark is skipped); else the decoder starts within a text, at a line's start.
+    explicit decoder(const encoding_info &from, bool at_start = true);
     // Appends the characters of in[0..n) to *out, composed; keeps back the few
     // bytes or the vowel that the next block may still change. With last set
     // (n may be 0) nothing is kept back. A byte-order mark at the very start of
@@ -89,7 +91,7 @@ public:
 private:
     bool put_viqr(char32_t c, std::string *out);
 
-    const encoding_info &to_;
+    const encoding_info *to_;
     const byte_writer *bytes_;  // the table for every form but VIQR and UTF-8
     long folded_ = 0;
     int viqr_joins_ = 0;        // what the VIQR reader would join to the next byte

@@ -7,6 +7,9 @@
 #include "encodings/viqr.h"
 #include "platform/utf8.h"
 
+#include <array>
+#include <mutex>
+
 namespace {
 constexpr char32_t byte_order_mark = 0xFEFF;
 constexpr std::size_t viqr_token_max = 3;  // vowel, vowel mark, tone mark
@@ -18,6 +21,28 @@ char32_t display_letter(uchar code)
     static const auto *display = byte_chars(*find_encoding("ormis"));
     return display[code];
 }
+
+// Bytes that the VIQR reader passes through as they stand but that would read
+// as letters in its display-set output: every byte from 0x80 up, and the
+// controls that are letters there. A text without them goes through the
+// block-wise pass, whose output then reads unambiguously.
+const auto viqr_unclear = [] {
+    std::array<bool, 256> unclear{};
+    const char32_t *display = byte_chars(*find_encoding("ormis"));
+    for (int b = 0; b < 256; ++b)
+        unclear[b] = b >= 0x80 || display[b] != char32_t(b);
+    return unclear;
+}();
+
+bool viqr_clear(const uchar *p, std::size_t n)
+{
+    bool unclear = false;
+    for (std::size_t i = 0; i < n; ++i)
+        unclear |= viqr_unclear[p[i]];
+    return !unclear;
+}
+
+std::mutex viqr_reader_lock;  // the VIQR reader reads one text at a time
 
 char32_t literal_byte(uchar b) { return b < 0x80 ? char32_t(b) : unread_byte + b; }
 
@@ -33,7 +58,10 @@ char32_t vni_join(char32_t base, const vni_mark &m)
 bool composes(const encoding_info &e) { return e.form == encoding_form::utf8 || e.form == encoding_form::upper_table; }
 }  // namespace
 
-decoder::decoder(const encoding_info &from) : from_(from), chars_(byte_chars(from)) {}
+decoder::decoder(const encoding_info &from, bool at_start)
+    : from_(from), chars_(byte_chars(from)), started_(!at_start)
+{
+}
 
 void decoder::put(char32_t c, std::u32string *out)
 {
@@ -59,14 +87,23 @@ void decoder::decode(const uchar *in, std::size_t n, bool last, std::u32string *
         compose_.flush(out), vni_base_ = 0;
 }
 
-// One token at a time through the VIQR reader, holding back the last bytes of
-// the block, where a mnemonic may go on into the next one. A token of one byte,
-// or a backslash and one byte, is that byte as it stands; any other is a letter.
+// The bulk of a clear text block-wise, then one token at a time through the
+// VIQR reader, holding back the last bytes, where a mnemonic may go on into the
+// next block. A token of one byte, or a backslash and one byte, is that byte
+// as it stands; any other is a letter.
 void decoder::decode_viqr(const uchar *in, std::size_t n, bool last, std::u32string *out)
 {
     carry_.append(reinterpret_cast<const char *>(in), n);
-    const auto *p = reinterpret_cast<const uchar *>(carry_.data());
-    const slong len = slong(carry_.size());
+    auto *p = reinterpret_cast<uchar *>(carry_.data());
+    slong read = 0, written = 0;
+    if (viqr_clear(p, carry_.size())) {
+        convert_viqr_blocks(p, slong(carry_.size()), &read, &written);
+        for (slong i = 0; i < written; ++i)
+            out->push_back(display_letter(p[i]));
+    }
+    p += read;
+    const slong len = slong(carry_.size()) - read;
+    std::lock_guard<std::mutex> hold(viqr_reader_lock);
     viqr_source(p, len);
     while (buf_index < len && (last || std::size_t(len - buf_index) >= viqr_token_max)) {
         const slong start = buf_index;
@@ -76,7 +113,7 @@ void decoder::decode_viqr(const uchar *in, std::size_t n, bool last, std::u32str
         bool literal = took == 1 || (took == 2 && p[start] == '\\');
         put(literal ? literal_byte(c) : display_letter(c), out);
     }
-    carry_.erase(0, std::size_t(buf_index));
+    carry_.erase(0, std::size_t(read + buf_index));
 }
 
 void decoder::decode_vni(const uchar *in, std::size_t n, std::u32string *out)

@@ -49,13 +49,13 @@ int state_after(int c)
 bool is_byte_form(const encoding_info &e) { return e.form != encoding_form::viqr && e.form != encoding_form::utf8; }
 }  // namespace
 
-encoder::encoder(const encoding_info &to) : to_(to), bytes_(is_byte_form(to) ? &writer_of(to) : nullptr) {}
+encoder::encoder(const encoding_info &to) : to_(&to), bytes_(is_byte_form(to) ? &writer_of(to) : nullptr) {}
 
 bool encoder::holds(char32_t c) const
 {
-    if (to_.form == encoding_form::utf8)
+    if (to_->form == encoding_form::utf8)
         return !is_unread_byte(c);
-    if (to_.form == encoding_form::viqr)
+    if (to_->form == encoding_form::viqr)
         return c < 0x80 || letter_index(c) >= 0;
     return bytes_->of(c).length != 0;
 }
@@ -64,11 +64,11 @@ std::size_t encoder::encode(const char32_t *in, std::size_t n, std::string *out)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = in[i];
-        if (to_.form == encoding_form::utf8) {
+        if (to_->form == encoding_form::utf8) {
             if (is_unread_byte(c))
                 return i;
             append_utf8(*out, c);
-        } else if (to_.form == encoding_form::viqr) {
+        } else if (to_->form == encoding_form::viqr) {
             if (!put_viqr(c, out))
                 return i;
         } else {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -28,8 +29,11 @@ std::string source_path() { return std::string(TAMRIX_SOURCE_DIR) + "/samples/so
 
 std::string read_all(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(in ? std::size_t(in.tellg()) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 struct result {
@@ -47,6 +51,21 @@ result shell(const std::string &command)
 }
 
 result convert(const std::string &args) { return shell("'" + tool() + "' " + args); }
+
+// taskset's argument for two of the processors the tests may run on (or the one).
+std::string two_processors()
+{
+    cpu_set_t set;
+    std::string list;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0, found = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                list += (found++ ? "," : "") + std::to_string(cpu);
+    return "taskset -c " + list + " ";
+}
+
+// The same on two processors.
+result convert_on_two(const std::string &args) { return shell(two_processors() + "'" + tool() + "' " + args); }
 
 bool have(const char *program) { return shell(std::string("command -v ") + program).status == 0; }
 
@@ -277,4 +296,46 @@ TEST(ConvertTool, ListsHelpsAndTellsItsVersion)
     result version = convert("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tamrix-convert (Tamrix) ", 0), 0u);
+}
+
+// Inputs of several batches, cut into many pieces, give what the codec gives
+// for the whole text in one stream, the fast paths included; a line too long
+// for a batch goes through as a stream; a refusal deep in the file is placed
+// at its line. On two processors a batch is two pieces of 128 KiB.
+TEST(ConvertTool, LargeInputsConvertAsOneStream)
+{
+    temp_dir dir;
+    const std::string source = read_all(source_path());
+    std::string big;
+    while (big.size() < 700'000)
+        big += source;
+    const std::string big_path = dir.write("big.txt", big);
+    const encoding_info &utf8 = *find_encoding("utf-8");
+    std::u32string text;
+    decoder(utf8).decode(reinterpret_cast<const uchar *>(big.data()), big.size(), true, &text);
+    for (const encoding_info &e : all_encodings()) {
+        SCOPED_TRACE(std::string(e.name));
+        encoder to(e);
+        std::string want;
+        ASSERT_EQ(to.encode(text.data(), text.size(), &want), text.size());
+        to.finish(&want);
+        const std::string there = dir / "there";
+        ASSERT_EQ(convert_on_two("-f utf-8 -t " + std::string(e.name) + " -o '" + there + "' '" + big_path + "'").status, 0);
+        ASSERT_TRUE(read_all(there) == want);
+        std::u32string back;
+        decoder(e).decode(reinterpret_cast<const uchar *>(want.data()), want.size(), true, &back);
+        std::string back_utf8;
+        encoder(utf8).encode(back.data(), back.size(), &back_utf8);
+        ASSERT_TRUE(convert_on_two("-f " + std::string(e.name) + " '" + there + "'").out == back_utf8);
+    }
+    std::string one_line = big;
+    std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+    const std::string line_path = dir.write("line.txt", one_line);
+    EXPECT_TRUE(shell(two_processors() + "'" + tool() + "' -f utf-8 -t viqr '" + line_path + "' | '" + tool() + "' -f viqr").out == one_line);
+    const long lines = long(std::count(big.begin(), big.end(), '\n'));
+    const std::string refused = dir.write("refused.txt", big + "abc “x”\n" + source);
+    result r = convert_on_two("-f utf-8 -t vni -o '" + (dir / "out") + "' '" + refused + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tamrix-convert: " + refused + ":" + std::to_string(lines + 1) + ":5: cannot write U+201C in vni\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }

@@ -1,116 +1,259 @@
-// The conversion loop: read a block, decode it, encode it, write it. A character
-// the target cannot hold is an error at its line and column, unless -c or
-// --translit says what to do with it; a byte that is no character of the source
-// likewise.
+// The conversion loop. Each input is read a batch at a time; the batch is cut
+// into pieces at line breaks, the pieces are converted side by side, and the
+// batch's output is written while the next batch is read and converted. A
+// character the target cannot hold is an error at its line and column unless
+// -c or --translit says what to do with it; a byte that is no character of the
+// source likewise.
 
 #include "convert.h"
 
 #include "output.h"
+#include "piece.h"
+#include "workers.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
-constexpr std::size_t block_size = 256 * 1024;
-
-struct position {
-    long line = 1, column = 1;
-};
+constexpr std::size_t piece_size = 128 * 1024;
+constexpr unsigned max_workers = 8;
+constexpr int num_batches = 3;
 
 struct run {
+    run(const convert_options &o, unsigned n, ::workers *p, const encoder *f)
+        : options(o), state(*o.to), workers(n), pool(p), fresh(f)
+    {
+    }
+
     const convert_options &options;
-    encoder enc;
-    long omitted = 0;        // characters left out (-c)
-    long transliterated = 0; // characters written as their nearest (--translit)
-    std::string out;         // bytes waiting to be written
+    encoder state;            // the encoder at the end of what was converted so far
+    unsigned workers;         // pieces converted side by side
+    ::workers *pool;          // the threads that convert them
+    const encoder *fresh;     // an encoder at its start, for the pieces after a line break
+    long omitted = 0;
+    long transliterated = 0;
+    long folded = 0;
+    std::vector<piece_result> results[num_batches];  // one converting, the others being written
+    std::thread writer;       // writes the batches queued for it
+    bool write_failed = false;
+    int batch = 0;            // which of them the next batch converts into
+    std::mutex queue_lock;
+    std::condition_variable queue_changed;
+    std::deque<std::pair<int, std::size_t>> queued;  // batches to write: which, how many pieces
+    int writing = -1;         // the batch being written, or -1
+    bool quitting = false;    // the writer is to end once the queue is empty
 };
 
-void advance(position *at, const char32_t *p, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] == '\n' ? (++at->line, at->column = 1) : ++at->column;
-}
-
-void report_char(const run &r, const char *name, position at, char32_t c)
+void report_refusal(const run &r, const char *name, long line, long column, char32_t c)
 {
     const std::string_view from = r.options.from->name, to = r.options.to->name;
     if (is_unread_byte(c))
-        std::fprintf(stderr, "tamrix-convert: %s:%ld:%ld: byte 0x%02X is no character in %.*s\n", name, at.line,
-                     at.column, unsigned(c - unread_byte), int(from.size()), from.data());
+        std::fprintf(stderr, "tamrix-convert: %s:%ld:%ld: byte 0x%02X is no character in %.*s\n", name, line, column,
+                     unsigned(c - unread_byte), int(from.size()), from.data());
     else
-        std::fprintf(stderr, "tamrix-convert: %s:%ld:%ld: cannot write U+%04X in %.*s\n", name, at.line, at.column,
+        std::fprintf(stderr, "tamrix-convert: %s:%ld:%ld: cannot write U+%04X in %.*s\n", name, line, column,
                      unsigned(c), int(to.size()), to.data());
 }
 
-// What -c and --translit make of a character the target does not hold; false
-// when neither applies and the character is an error.
-bool replace(run &r, char32_t c)
+// The writer thread: writes each queued batch in turn until told to end.
+void write_queued(run &r)
 {
-    if (r.options.translit && !is_unread_byte(c)) {
-        std::u32string near = nearest_held(r.enc, c);
-        if (near.empty() && !r.options.omit)
-            near = U"?";
-        if (!near.empty()) {
-            r.enc.encode(near.data(), near.size(), &r.out);
-            ++r.transliterated;
-            return true;
-        }
-    }
-    if (!r.options.omit && !r.options.translit)
-        return false;
-    ++r.omitted;
-    return true;
-}
-
-// Encodes the decoded block; false, reported, at a character it must refuse.
-bool encode_block(run &r, const char *name, position *at, const std::u32string &chars)
-{
-    const char32_t *p = chars.data();
-    std::size_t n = chars.size();
-    while (n > 0) {
-        std::size_t k = r.enc.encode(p, n, &r.out);
-        advance(at, p, k);
-        if (k == n)
-            break;
-        if (!replace(r, p[k])) {
-            report_char(r, name, *at, p[k]);
-            return false;
-        }
-        advance(at, p + k, 1);
-        p += k + 1, n -= k + 1;
-    }
-    return true;
-}
-
-// Converts what fd holds; false when it cannot be read or holds what must be refused.
-bool convert_fd(run &r, int fd, const char *name)
-{
-    decoder dec(*r.options.from);
-    std::vector<uchar> in(block_size);
-    std::u32string chars;
-    position at;
+    std::unique_lock<std::mutex> hold(r.queue_lock);
     for (;;) {
-        ssize_t n = read(fd, in.data(), in.size());
+        r.queue_changed.wait(hold, [&r] { return r.quitting || !r.queued.empty(); });
+        if (r.queued.empty())
+            return;
+        auto [which, count] = r.queued.front();
+        r.queued.pop_front();
+        r.writing = which;
+        hold.unlock();
+        for (std::size_t i = 0; i < count && !r.write_failed; ++i) {
+            const piece_result &p = r.results[which][i];
+            r.write_failed = !output_write(p.out.data(), p.out.size()) || !output_write(p.raw.data.get(), p.raw.length);
+        }
+        hold.lock();
+        r.writing = -1;
+        r.queue_changed.notify_all();
+    }
+}
+
+bool batch_queued(const run &r, int which)
+{
+    if (r.writing == which)
+        return true;
+    for (auto &entry : r.queued)
+        if (entry.first == which)
+            return true;
+    return false;
+}
+
+// Waits until batch `which` is written (or every batch, for -1).
+void wait_for_writer(run &r, int which = -1)
+{
+    std::unique_lock<std::mutex> hold(r.queue_lock);
+    r.queue_changed.wait(hold, [&r, which] {
+        return which < 0 ? r.queued.empty() && r.writing < 0 : !batch_queued(r, which);
+    });
+}
+
+// Queues results[which][0..count) for the writer thread.
+void write_behind(run &r, int which, std::size_t count)
+{
+    {
+        std::lock_guard<std::mutex> hold(r.queue_lock);
+        r.queued.emplace_back(which, count);
+    }
+    r.queue_changed.notify_all();
+}
+
+// The next batch to convert into, once the writer is done with it.
+int next_batch(run &r)
+{
+    const int which = r.batch;
+    r.batch = (r.batch + 1) % num_batches;
+    wait_for_writer(r, which);
+    return which;
+}
+
+// Fills buf from fd up to its capacity; false, reported, when reading fails.
+bool fill(int fd, const char *name, std::vector<uchar> &buf, std::size_t *have, bool *eof)
+{
+    while (*have < buf.size() && !*eof) {
+        ssize_t n = read(fd, buf.data() + *have, buf.size() - *have);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             std::fprintf(stderr, "tamrix-convert: %s: %s\n", name, std::strerror(errno));
             return false;
         }
-        chars.clear();
-        dec.decode(in.data(), std::size_t(n), n == 0, &chars);
-        bool ok = encode_block(r, name, &at, chars);
-        if (!output_write(r.out.data(), r.out.size()) || !ok)
+        *eof = n == 0;
+        *have += std::size_t(n);
+    }
+    return true;
+}
+
+// The pieces of buf[0..have): their ends. Empty when not even one line ends
+// in it before the end of the file.
+std::vector<std::size_t> cut(const run &r, const uchar *buf, std::size_t have, bool eof)
+{
+    std::vector<std::size_t> ends;
+    std::size_t at = 0;
+    while (at < have && ends.size() < r.workers) {
+        std::size_t limit = std::min(have, at + piece_size);
+        if (eof && (limit == have || ends.size() + 1 == r.workers))
+            limit = have;
+        std::size_t end = limit == have && eof ? have : piece_end(*r.options.from, buf + at, limit - at);
+        if (end == 0 && limit < have)
+            end = piece_end(*r.options.from, buf + at, have - at);
+        if (end == 0)
+            break;
+        ends.push_back(at + (limit == have && eof ? end - at : end));
+        at = ends.back();
+    }
+    return ends;
+}
+
+// Starts converting the pieces side by side into results[which]; `one` is
+// the job, which must live until the pool is waited for.
+void start_pieces(run &r, int which, const uchar *buf, const std::vector<std::size_t> &ends, bool file_start,
+                  bool file_end, std::function<void(std::size_t)> *one)
+{
+    std::vector<piece_result> &results = r.results[which];
+    results.resize(std::max<std::size_t>(results.size(), ends.size()));
+    *one = [&r, &results, buf, &ends, file_start, file_end](std::size_t i) {
+        const std::size_t from = i == 0 ? 0 : ends[i - 1];
+        const bool first = file_start && i == 0, last = file_end && i + 1 == ends.size();
+        convert_piece(r.options, buf + from, ends[i] - from, first, last, first ? r.state : *r.fresh, &results[i]);
+    };
+    r.pool->start(ends.size(), *one);
+}
+
+// Adds up the batch in order; false, reported, at the first piece that refused
+// a character, with the pieces after it dropped.
+bool take_results(run &r, int which, std::size_t *count, const char *name, long *lines)
+{
+    for (std::size_t i = 0; i < *count; ++i) {
+        const piece_result &p = r.results[which][i];
+        r.omitted += p.omitted, r.transliterated += p.transliterated, r.folded += p.folded;
+        if (p.refused) {
+            report_refusal(r, name, *lines + p.lines + 1, p.column, p.refused_char);
+            *count = i + 1;
             return false;
-        r.out.clear();
-        if (n == 0)
-            return true;
+        }
+        *lines += p.lines;
+    }
+    return true;
+}
+
+// The rest of a file whose line is too long for a batch, as one stream.
+bool convert_long_lines(run &r, int fd, const char *name, std::vector<uchar> &buf, std::size_t have, bool at_start,
+                        long lines)
+{
+    wait_for_writer(r);
+    stream_state s{decoder(*r.options.from, at_start), r.state, {}};
+    bool eof = false, ok = true;
+    while (ok) {
+        ok = fill(fd, name, buf, &have, &eof);
+        ok = ok && convert_stream(r.options, buf.data(), have, eof, &s);
+        ok = output_write(s.result.out.data(), s.result.out.size()) && ok;
+        s.result.out.clear();
+        have = 0;
+        if (eof)
+            break;
+    }
+    r.omitted += s.result.omitted, r.transliterated += s.result.transliterated, r.folded += s.result.folded;
+    if (s.result.refused)
+        report_refusal(r, name, lines + s.result.lines + 1, s.result.column, s.result.refused_char);
+    r.state = s.enc;
+    return ok;
+}
+
+// Converts what fd holds; false when it cannot be read or holds what must be
+// refused. While the pieces of one batch are converted the next is read, and
+// while those are converted the first is written.
+bool convert_fd(run &r, int fd, const char *name)
+{
+    std::vector<uchar> bufs[2] = {std::vector<uchar>(r.workers * piece_size), std::vector<uchar>(r.workers * piece_size)};
+    int cur = 0;
+    std::size_t have = 0;
+    bool eof = false, at_start = true;
+    long lines = 0;
+    if (!fill(fd, name, bufs[cur], &have, &eof))
+        return false;
+    for (;;) {
+        const int which = next_batch(r);
+        std::vector<std::size_t> ends = cut(r, bufs[cur].data(), have, eof);
+        if (ends.empty() && have > 0)
+            return convert_long_lines(r, fd, name, bufs[cur], have, at_start, lines);
+        const bool file_end = eof && (ends.empty() || ends.back() == have);
+        const std::size_t used = ends.empty() ? 0 : ends.back();
+        std::size_t next_have = have - used;
+        std::memcpy(bufs[cur ^ 1].data(), bufs[cur].data() + used, next_have);
+        std::function<void(std::size_t)> one;
+        start_pieces(r, which, bufs[cur].data(), ends, at_start, file_end, &one);
+        const bool read_ok = file_end || fill(fd, name, bufs[cur ^ 1], &next_have, &eof);
+        r.pool->wait();
+        std::size_t count = ends.size();
+        const bool ok = take_results(r, which, &count, name, &lines);
+        if (ok && count > 0)
+            r.state = *r.results[which][count - 1].end;
+        write_behind(r, which, count);
+        if (!ok || !read_ok || file_end)
+            return ok && read_ok;
+        cur ^= 1, have = next_have, at_start = false;
     }
 }
 
@@ -136,9 +279,18 @@ void report_counts(const run &r)
     if (r.options.translit && r.transliterated > 0)
         std::fprintf(stderr, "tamrix-convert: --translit: %ld characters written as the nearest %.*s holds\n",
                      r.transliterated, int(to.size()), to.data());
-    if (r.enc.folded() > 0)
+    if (r.folded > 0)
         std::fprintf(stderr, "tamrix-convert: %.*s has no capitals for some letters: %ld written as small letters\n",
-                     int(to.size()), to.data(), r.enc.folded());
+                     int(to.size()), to.data(), r.folded);
+}
+
+// One worker for each processor the program may run on (taskset narrows it), at most eight.
+unsigned worker_count()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return std::clamp(unsigned(CPU_COUNT(&set)), 1u, max_workers);
 }
 }  // namespace
 
@@ -146,15 +298,25 @@ int convert_all(const convert_options &options)
 {
     if (!output_open(options.output))
         return 1;
-    run r{options, encoder(*options.to), 0, 0, {}};
+    ::workers pool(worker_count());
+    const encoder fresh(*options.to);
+    run r(options, worker_count(), &pool, &fresh);
     bool all_ok = true;
     std::vector<const char *> files = options.files;
     if (files.empty())
         files.push_back("-");
+    r.writer = std::thread(write_queued, std::ref(r));
     for (const char *path : files)
         all_ok = convert_file(r, path) && all_ok;
-    r.enc.finish(&r.out);
-    all_ok = output_write(r.out.data(), r.out.size()) && all_ok;
+    {
+        std::lock_guard<std::mutex> hold(r.queue_lock);
+        r.quitting = true;
+    }
+    r.queue_changed.notify_all();
+    r.writer.join();
+    std::string tail;
+    r.state.finish(&tail);
+    all_ok = output_write(tail.data(), tail.size()) && !r.write_failed && all_ok;
     all_ok = output_close(all_ok) && all_ok;
     report_counts(r);
     return all_ok ? 0 : 1;
