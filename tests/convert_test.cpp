@@ -132,6 +132,26 @@ TEST(ConvertTool, ReadsEachCommittedSampleAsTheSource)
     }
 }
 
+// -f auto finds each file's encoding, file by file in one run; a file that reads
+// as no Vietnamese encoding is reported and the others still converted.
+TEST(ConvertTool, AutoFindsEachFilesEncoding)
+{
+    const std::string samples = std::string(TAMRIX_SOURCE_DIR) + "/samples/";
+    const std::string source = read_all(source_path());
+    result r = convert("-f auto '" + samples + "1-viscii.txt' '" + samples + "0-viqr.txt' '" + samples +
+                       "source.txt'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == source + source + source);
+    EXPECT_EQ(r.err, "") << "standard error is no terminal: the choice is not said";
+
+    temp_dir dir;
+    const std::string binary = dir.write("data.bin", std::string("\x7f" "ELF\x02\x01\x01\0\0\x8f\xfe\x03", 13));
+    r = convert("-f auto '" + binary + "' '" + samples + "4-vni.txt'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out == source);
+    EXPECT_EQ(r.err, "tamrix-convert: " + binary + ": cannot tell its encoding, no reading of it is Vietnamese (give -f)\n");
+}
+
 // The same letters through an independent converter and through this one. The
 // oracle's output for the letters it knows must be what this program writes,
 // and this program must read back what the oracle writes.

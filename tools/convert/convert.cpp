@@ -11,6 +11,8 @@
 #include "piece.h"
 #include "workers.h"
 
+#include "encodings/detect.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -38,7 +40,7 @@ struct run {
     {
     }
 
-    const convert_options &options;
+    convert_options options;  // with -f auto, `from` is each file's own in turn
     encoder state;            // the encoder at the end of what was converted so far
     unsigned workers;         // pieces converted side by side
     ::workers *pool;          // the threads that convert them
@@ -221,6 +223,30 @@ bool convert_long_lines(run &r, int fd, const char *name, std::vector<uchar> &bu
     return ok;
 }
 
+// -f auto: the encoding found in the first bytes of a file, said on standard
+// error when that is a terminal; false, reported, when no reading of them is
+// Vietnamese. Plain ASCII, and an empty file, are read as UTF-8, which they are too.
+bool choose_detected(run &r, const uchar *p, std::size_t n, const char *name)
+{
+    if (n == 0) {
+        r.options.from = find_encoding("utf-8");
+        return true;
+    }
+    const detect_result d = detect_encoding(p, n);
+    const encoding_info *e = d.candidate >= 0                ? find_encoding(d.name)
+                             : std::strcmp(d.name, "ascii") == 0 ? find_encoding("utf-8")
+                                                                : nullptr;
+    if (!e) {
+        std::fprintf(stderr, "tamrix-convert: %s: cannot tell its encoding, no reading of it is Vietnamese (give -f)\n",
+                     name);
+        return false;
+    }
+    if (isatty(STDERR_FILENO))
+        std::fprintf(stderr, "tamrix-convert: %s: read as %.*s\n", name, int(e->name.size()), e->name.data());
+    r.options.from = e;
+    return true;
+}
+
 // Converts what fd holds; false when it cannot be read or holds what must be
 // refused. While the pieces of one batch are converted the next is read, and
 // while those are converted the first is written.
@@ -232,6 +258,8 @@ bool convert_fd(run &r, int fd, const char *name)
     bool eof = false, at_start = true;
     long lines = 0;
     if (!fill(fd, name, bufs[cur], &have, &eof))
+        return false;
+    if (r.options.detect && !choose_detected(r, bufs[cur].data(), have, name))
         return false;
     for (;;) {
         const int which = next_batch(r);

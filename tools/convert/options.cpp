@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include <getopt.h>
+#include <strings.h>
 
 #include <cstdio>
 
@@ -23,7 +24,8 @@ constexpr const char *help_text =
     "Converts Vietnamese text from encoding FROM to encoding TO (utf-8 unless given).\n"
     "Reads each FILE in turn, standard input when none is given or for -.\n"
     "\n"
-    "  -f, --from-code=FROM  the encoding of the input\n"
+    "  -f, --from-code=FROM  the encoding of the input; auto: found in each file, as\n"
+    "                        tamrix-detect finds it\n"
     "  -t, --to-code=TO      the encoding to write (default utf-8)\n"
     "  -c                    leave out characters TO cannot hold\n"
     "      --translit        write the nearest character TO holds instead\n"
@@ -51,7 +53,9 @@ int unknown_encoding(const char *name)
 int take_option(int c, convert_options *o, char **argv)
 {
     switch (c) {
-    case 'f': return (o->from = find_encoding(optarg)) ? -1 : unknown_encoding(optarg);
+    case 'f':
+        if (strcasecmp(optarg, "auto") == 0) return o->detect = true, o->from = nullptr, -1;
+        return (o->detect = false, o->from = find_encoding(optarg)) ? -1 : unknown_encoding(optarg);
     case 't': return (o->to = find_encoding(optarg)) ? -1 : unknown_encoding(optarg);
     case 'c': o->omit = true; return -1;
     case 'o': o->output = optarg; return -1;
@@ -75,7 +79,7 @@ int parse_options(int argc, char **argv, convert_options *o)
         o->files.push_back(argv[i]);
     if (o->list)
         return -1;
-    if (!o->from)
+    if (!o->from && !o->detect)
         return usage_error("no source encoding: give -f FROM", "");
     if (!o->to)
         o->to = find_encoding("utf-8");

@@ -7,6 +7,7 @@
 
 struct convert_options {
     const encoding_info *from = nullptr;
+    bool detect = false;                 // -f auto: each file's encoding is found in it
     const encoding_info *to = nullptr;   // utf-8 unless -t names another
     bool omit = false;                   // -c: leave out what the target cannot hold
     bool translit = false;               // --translit: write the nearest it holds
