@@ -235,6 +235,9 @@ std::string all_glyphs()
     return glyphs;
 }
 
+// The key bar's last cell, the last one a repaint draws, is there.
+bool key_bar_done(const vterm_session &s) { return s.cell(80, 25).bg == ansi_of_bios_colour(3); }
+
 // A read of the terminal ends anywhere, also inside a character: the emulator
 // must show the screen as if it had read it whole. (libvterm 0.1.4 breaks such a
 // character when the terminal's G0 set was never named, as under the types whose
@@ -247,8 +250,7 @@ TEST_F(Reliability, LettersSplitBetweenReadsOfTheTerminalShowWhole)
         session_options options;
         options.env = {std::string("TERM=") + type};
         auto whole = start({glyphs}, options);
-        // The key bar's last cell is the last one a repaint draws.
-        ASSERT_TRUE(whole->wait_for([&] { return whole->cell(80, 25).bg == ansi_of_bios_colour(3); }, "the key bar"));
+        ASSERT_TRUE(whole->wait_for([&] { return key_bar_done(*whole); }, "the key bar"));
         std::vector<std::string> rows;
         for (int y = 1; y <= 25; ++y) rows.push_back(whole->row(y));
         ASSERT_GT(rows[1].size(), 100u) << "letters of more than one byte on row 2\n" << whole->screen_text();
@@ -256,6 +258,7 @@ TEST_F(Reliability, LettersSplitBetweenReadsOfTheTerminalShowWhole)
             SCOPED_TRACE(piece);
             options.read_piece = piece;
             vterm_session s({glyphs}, options);
+            ASSERT_TRUE(s.wait_for([&] { return key_bar_done(s); }, "the key bar"));
             ASSERT_TRUE(s.wait_for_rows(1, rows));
         }
     }
