@@ -170,6 +170,14 @@ void set_pen(int fg, int bg)
     pen_fg = fg, pen_bg = bg;
 }
 
+// The terminal's own colours, which no BIOS colour stands for.
+void pen_to_default()
+{
+    emit(caps.sgr0);
+    pen_fg = pen_bg = -1;
+    pen_bold = false;
+}
+
 // Whether the pen in force draws cell w: a blank takes any foreground.
 inline bool pen_fits(const shown_cell &w)
 {
@@ -369,9 +377,15 @@ bool scroll_rows(int top, int bottom, int shift)
     const char *step = shift < 0 ? caps.ind : caps.ri;
     bool by_region = caps.csr && step;
     if (!by_region && !(caps.il1 && caps.dl1)) return false;
-    // With back-colour erase the blank row takes the background in force.
+    // With back-colour erase the blank row takes the background in force, across
+    // the whole terminal: where it is wider than the screen, that must be the
+    // terminal's own, as right of the screen nothing is ours to colour.
+    bool wider = term_cols > screen_cols;
     uchar blank_bg = wanted(screen_cols - 1, opened).bg;
-    set_pen(pen_fg >= 0 ? pen_fg : 7, blank_bg);
+    if (wider)
+        pen_to_default();
+    else
+        set_pen(pen_fg >= 0 ? pen_fg : 7, blank_bg);
     if (by_region) {
         set_region(top, bottom);
         move_to(0, opened);
@@ -386,7 +400,7 @@ bool scroll_rows(int top, int bottom, int shift)
         std::rotate(shown_at + top, shown_at + top + 1, shown_at + bottom + 1);
     else
         std::rotate(shown_at + top, shown_at + bottom, shown_at + bottom + 1);
-    shown_cell blank = caps.bce ? shown_cell{U' ', 0, blank_bg, 0} : shown_cell{0, 0, 0, 0};
+    shown_cell blank = caps.bce && !wider ? shown_cell{U' ', 0, blank_bg, 0} : shown_cell{0, 0, 0, 0};
     std::fill(shown(opened), shown(opened) + screen_cols, blank);
     return true;
 }
@@ -416,9 +430,7 @@ bool clear_blank_row_plainly(int y)
     wanted_row(y, width, want);
     for (int x = 0; x < width; ++x)
         if (want[x].ch != U' ' || want[x].bg != 0) return false;
-    emit(caps.sgr0);
-    pen_fg = pen_bg = -1;
-    pen_bold = false;
+    pen_to_default();
     move_to(0, y);
     if (clear_eol && term_cols == width) {
         emit(clear_eol);

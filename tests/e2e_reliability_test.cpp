@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -228,31 +229,69 @@ TEST_F(Reliability, SignalsEndTheViewerWhenTheTerminalStopsReading)
 
 // ---- The screen drawn step by step equals a full repaint -------------------------
 
-// The viewer waits for input, all it drew read: seen in poll three times running.
+// Every glyph of the display set, in lines of 52: most are two or three bytes of
+// UTF-8 on the way to the terminal.
+std::string all_glyphs()
+{
+    std::string glyphs;
+    for (int i = 0; i < 3000; ++i) glyphs += i % 53 == 52 ? '\n' : char(0x20 + (i * 37) % 224);
+    return glyphs;
+}
+
+// The key bar's last cell, the last one a repaint draws, is there.
+bool key_bar_done(const vterm_session &s) { return s.cell(80, 25).bg == ansi_of_bios_colour(3); }
+
+// A read of the terminal ends anywhere, also inside a character: the emulator
+// must show the screen as if it had read it whole. (libvterm 0.1.4 breaks such a
+// character when the terminal's G0 set was never named, as under the types whose
+// sgr0 does not send ESC ( B.)
+TEST_F(Reliability, LettersSplitBetweenReadsOfTheTerminalShowWhole)
+{
+    std::string glyphs = dir.write("glyphs.txt", all_glyphs());
+    for (const char *type : {"screen", "linux"}) {
+        SCOPED_TRACE(type);
+        session_options options;
+        options.env = {std::string("TERM=") + type};
+        auto whole = start({glyphs}, options);
+        ASSERT_TRUE(whole->wait_for([&] { return key_bar_done(*whole); }, "the key bar"));
+        std::vector<std::string> rows;
+        for (int y = 1; y <= 25; ++y) rows.push_back(whole->row(y));
+        ASSERT_GT(rows[1].size(), 100u) << "letters of more than one byte on row 2\n" << whole->screen_text();
+        for (int piece : {2, 3, 5, 7}) {
+            SCOPED_TRACE(piece);
+            options.read_piece = piece;
+            vterm_session s({glyphs}, options);
+            ASSERT_TRUE(s.wait_for([&] { return key_bar_done(s); }, "the key bar"));
+            ASSERT_TRUE(s.wait_for_rows(1, rows));
+        }
+    }
+}
+
+// The viewer waits for input, all it drew read, no key left for it to read: seen
+// in poll three times running.
 bool idle(vterm_session &s)
 {
     for (int seen = 0; seen < 3;) {
         long call = waiting_in(s.pid());
         if (s.exited()) return false;
-        seen = call == SYS_poll || call == SYS_ppoll ? seen + 1 : 0;
+        bool waits = (call == SYS_poll || call == SYS_ppoll) && s.unread_input() == 0;
+        seen = waits ? seen + 1 : 0;
         if (!s.wait_until([] { return false; }, 15) && s.exited()) return false;
     }
     return true;
 }
 
-// What the viewer's screen (80 x 25 at the top left, or what of it the terminal
-// holds) shows, cell by cell; the colour of a blank does not show. The terminal
-// beyond it is not the viewer's.
+// What the terminal shows, cell by cell; the colour of a blank's foreground does
+// not show.
 using screen_cells = std::vector<std::vector<std::string>>;
 
 screen_cells cells_of(const vterm_session &s)
 {
-    const int rows_held = std::min(s.rows(), 25), cols_held = std::min(s.cols(), 80);
-    screen_cells rows(static_cast<size_t>(rows_held));
-    for (int y = 1; y <= rows_held; ++y) {
-        for (int x = 1; x <= cols_held; ++x) {
+    screen_cells rows(static_cast<size_t>(s.rows()));
+    for (int y = 1; y <= s.rows(); ++y) {
+        for (int x = 1; x <= s.cols(); ++x) {
             term_cell c = s.cell(x, y);
-            std::string shown = c.ch + " bg " + std::to_string(c.bg);
+            std::string shown = c.ch + " bg " + std::to_string(c.bg) + (c.reverse ? " reverse" : "");
             if (c.ch != " ") shown += " fg " + std::to_string(c.fg) + (c.bold ? " bold" : "");
             rows[size_t(y - 1)].push_back(shown);
         }
@@ -298,53 +337,60 @@ soak_step random_step(std::mt19937 &rng)
     return step;
 }
 
-// TERM=screen is left out for now: its soak finds, at its fourth checkpoint, a
-// stale glyph after the last character of a row that a full repaint does not
-// draw (a fault of the drawing or of the emulator, still to be looked into). Put
-// "screen" back into the list to see it.
-const std::vector<const char *> soak_types = {"xterm-256color", "linux", "vt220"};
+// Random keys, resizes and file switches under one terminal type; at each
+// checkpoint the whole terminal as drawn must be what a full repaint (Ctrl-Z, then
+// continue) draws.
+class Soak : public Reliability, public ::testing::WithParamInterface<const char *> {};
 
-// Random keys, resizes and file switches; at each checkpoint the screen as drawn
-// must be the screen that a full repaint (Ctrl-Z, then continue) draws.
-// Runs only with TAMRIX_SOAK=1 until the differences it finds are settled (see
-// docs/reliability.md).
-TEST_F(Reliability, TheScreenDrawnStepByStepIsTheScreenRepaintedWhole)
+TEST_P(Soak, TheScreenDrawnStepByStepIsTheScreenRepaintedWhole)
 {
-    if (!std::getenv("TAMRIX_SOAK")) GTEST_SKIP() << "set TAMRIX_SOAK=1 to run the soak";
-    std::string glyphs;
-    for (int i = 0; i < 3000; ++i) glyphs += i % 53 == 52 ? '\n' : char(0x20 + (i * 37) % 224);
-    std::string other = dir.write("glyphs.txt", glyphs), short_one = dir.write("short.txt", "One line.\n");
+    constexpr int checkpoints = 30, steps_between = 25;
+    const std::string type = GetParam();
+    std::string other = dir.write("glyphs.txt", all_glyphs()), short_one = dir.write("short.txt", "One line.\n");
     std::string doomed = dir.write("doomed.txt", numbered_lines(30));
-    for (const char *type : soak_types) {
-        SCOPED_TRACE(type);
-        session_options options;
-        options.env = {std::string("TERM=") + type};
-        auto s = start({file, other, short_one, doomed}, options);
-        if (type == std::string("xterm-256color")) std::remove(doomed.c_str());  // a load that fails
-        std::mt19937 rng(unsigned(std::string(type).size()));
-        std::vector<std::string> history;
-        for (int checkpoint = 0; checkpoint < 30; ++checkpoint) {
-            for (int i = 0; i < 25; ++i) {
-                soak_step step = random_step(rng);
-                if (step.cols) s->resize(step.cols, step.rows);
-                s->send(step.keys);
-                history.push_back(step.cols ? std::to_string(step.cols) + "x" + std::to_string(step.rows) : step.keys);
-            }
-            ASSERT_TRUE(idle(*s)) << "the viewer ended";
-            screen_cells drawn = cells_of(*s);
-            s->kill_with(SIGTSTP);
-            ASSERT_TRUE(s->wait_until([&] { return s->process_state() == 'T'; }));
-            s->scribble("\x1b[H\x1b[2J");
-            s->kill_with(SIGCONT);
-            ASSERT_TRUE(idle(*s)) << "the viewer ended";
-            ASSERT_EQ(first_difference(drawn, cells_of(*s)), "")
-                << "drawn / repainted, at checkpoint " << checkpoint << " after " << history.size()
-                << " steps, the last " << history.back() << "\n" << s->screen_text();
+    session_options options;
+    options.env = {"TERM=" + type};
+    auto s = start({file, other, short_one, doomed}, options);
+    if (type == "xterm-256color") std::remove(doomed.c_str());  // a load that fails
+    unsigned seed = 0;  // a sequence of its own for each type
+    for (char c : type) seed = seed * 31 + static_cast<unsigned char>(c);
+    std::mt19937 rng(seed);
+    std::vector<std::string> history;
+    for (int checkpoint = 0; checkpoint < checkpoints; ++checkpoint) {
+        for (int i = 0; i < steps_between; ++i) {
+            soak_step step = random_step(rng);
+            if (step.cols) s->resize(step.cols, step.rows);
+            s->send(step.keys);
+            history.push_back(step.cols ? std::to_string(step.cols) + "x" + std::to_string(step.rows) : step.keys);
         }
-        s->send(f10);
-        ASSERT_TRUE(s->wait_exit());
-        EXPECT_EQ(s->exit_code(), 0);
+        ASSERT_TRUE(idle(*s)) << "the viewer ended";
+        screen_cells drawn = cells_of(*s);
+        s->kill_with(SIGTSTP);
+        ASSERT_TRUE(s->wait_until([&] { return s->process_state() == 'T'; }));
+        s->scribble("\x1b[H\x1b[2J");
+        s->kill_with(SIGCONT);
+        ASSERT_TRUE(idle(*s)) << "the viewer ended";
+        ASSERT_EQ(first_difference(drawn, cells_of(*s)), "")
+            << "drawn / repainted, at checkpoint " << checkpoint << " after " << history.size()
+            << " steps, the last " << history.back() << "\n" << s->screen_text();
     }
+    s->send(f10);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
 }
+
+// "xterm-256color" as Xterm256color, to name the test.
+std::string type_name(const ::testing::TestParamInfo<const char *> &type)
+{
+    std::string name;
+    for (const char *c = type.param; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += name.empty() ? char(std::toupper(*c)) : *c;
+    return name;
+}
+
+// The types differ in what they draw with: back-colour erase or not, 8 colours
+// with bold or 16, no colours at all, el or written blanks.
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, Soak, ::testing::Values("xterm-256color", "linux", "vt220", "screen"),
+                         type_name);
 
 }  // namespace

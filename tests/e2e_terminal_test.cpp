@@ -399,6 +399,28 @@ TEST_F(Terminal, BlanksEndingARowAreErasedOnlyWhereTheTerminalKeepsTheirColour)
     }
 }
 
+// A line up or down moves rows by the terminal's scrolling; with back-colour erase
+// the row that opens takes the background in force from edge to edge. On a
+// terminal wider than the screen the cells right of it stay in the terminal's
+// own colours, as a repaint leaves them, and the opened row still shows black.
+TEST_F(Terminal, ScrollingOnAWiderTerminalLeavesTheCellsRightOfTheScreenAlone)
+{
+    for (const char *type : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(type);
+        session_options options;
+        options.cols = 100, options.rows = 30;
+        options.env = {std::string("TERM=") + type};
+        auto s = start(options);
+        for (int i = 0; i < 3; ++i) s->send(down);
+        s->send(up);
+        ASSERT_TRUE(s->wait_for([&] { return page_from(*s, 3); }, "the page from line 3"));
+        for (int y = 1; y <= 30; ++y)
+            for (int x = 81; x <= 100; ++x) ASSERT_EQ(s->cell(x, y).bg, -1) << "column " << x << ", row " << y;
+        for (int y : {2, 24}) EXPECT_EQ(s->cell(80, y).bg, ansi_of_bios_colour(0)) << y;
+        EXPECT_EQ(s->row(24), padded(line_of(25), 100));
+    }
+}
+
 TEST_F(Terminal, LettersShowUnderAnyLocale)
 {
     for (std::vector<std::string> env : {std::vector<std::string>{"LANG=C", "LC_ALL", "LC_CTYPE"},

@@ -4,6 +4,7 @@
 #include "vterm_harness.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -69,6 +70,17 @@ int palette_number(const VTermColor &c, bool foreground)
     _exit(127);
 }
 
+// How many bytes at the end begin a UTF-8 character that is not complete yet.
+size_t unfinished_utf8_tail(const std::string &bytes)
+{
+    size_t n = bytes.size(), back = 0;
+    while (back < n && back < 3 && (static_cast<unsigned char>(bytes[n - 1 - back]) & 0xC0) == 0x80) ++back;
+    if (back == n) return 0;
+    const auto lead = static_cast<unsigned char>(bytes[n - 1 - back]);
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 ? back + 1 : 0;
+}
+
 }  // namespace
 
 int ansi_of_bios_colour(int bios)
@@ -78,7 +90,7 @@ int ansi_of_bios_colour(int bios)
 }
 
 vterm_session::vterm_session(const std::vector<std::string> &args, const session_options &o)
-    : cols_(o.cols), rows_(o.rows)
+    : cols_(o.cols), rows_(o.rows), read_piece_(std::clamp(o.read_piece, 1, 4096))
 {
     vt_ = vterm_new(rows_, cols_);
     vterm_set_utf8(vt_, 1);
@@ -151,15 +163,29 @@ int vterm_session::pump(int timeout_ms)
     int r = poll(&p, 1, timeout_ms);
     if (r <= 0) return 0;
     char buf[4096];
-    ssize_t n = read(master_, buf, sizeof buf);
+    ssize_t n = read(master_, buf, size_t(read_piece_));
     if (n <= 0) {
         if (n < 0 && errno == EINTR) return 0;
         master_done_ = true;  // EIO: no process holds the terminal any more
+        vterm_input_write(vt_, unfinished_.data(), unfinished_.size());  // shown as the terminal would
+        unfinished_.clear();
         return -1;
     }
     raw_.append(buf, size_t(n));
-    vterm_input_write(vt_, buf, size_t(n));
+    feed(buf, size_t(n));
     return int(n);
+}
+
+// libvterm 0.1.4 turns a UTF-8 character split between two writes into U+FFFD,
+// or into two of them, when text comes before it in the first write and the G0
+// set was never named (ESC ( B); a read of the terminal ends anywhere. So the
+// emulator gets whole characters only.
+void vterm_session::feed(const char *bytes, size_t len)
+{
+    unfinished_.append(bytes, len);
+    size_t whole = unfinished_.size() - unfinished_utf8_tail(unfinished_);
+    vterm_input_write(vt_, unfinished_.data(), whole);
+    unfinished_.erase(0, whole);
 }
 
 void vterm_session::reap(bool block)
@@ -341,6 +367,18 @@ termios vterm_session::modes() const
     termios t{};
     tcgetattr(master_, &t);
     return t;
+}
+
+// Asked of the viewer's side, opened only for the question: held open, it would
+// keep the terminal from ending when the viewer ends.
+int vterm_session::unread_input() const
+{
+    const char *name = master_ >= 0 ? ptsname(master_) : nullptr;
+    int fd = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    int n = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &n) != 0) n = -1;
+    if (fd >= 0) close(fd);
+    return n;
 }
 
 namespace {

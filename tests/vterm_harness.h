@@ -38,6 +38,7 @@ struct session_options {
     std::vector<std::string> env;
     std::string stdout_file;  // when set, the viewer's standard output goes there
     std::string cwd;          // when set, the viewer starts in this folder
+    int read_piece = 4096;    // the most the emulator takes from one read of the terminal
 };
 
 class vterm_session {
@@ -98,12 +99,15 @@ public:
     // The terminal modes of the pseudo-terminal as the viewer left them.
     termios modes() const;
 
+    // Bytes sent that the viewer has not read yet.
+    int unread_input() const;
     // CPU time the viewer has used, in clock ticks, and its state letter (R, S, T...).
     long cpu_ticks() const;
     char process_state() const;
 
 private:
     int pump(int timeout_ms);  // bytes read, 0 on a timeout, -1 when the master is done
+    void feed(const char *bytes, size_t len);  // to the emulator, whole characters only
     void reap(bool block);
     static int on_termprop(int prop, void *value, void *self);
     static int on_bell(void *self);
@@ -117,7 +121,9 @@ private:
     int cols_, rows_;
     VTerm *vt_ = nullptr;
     VTermScreen *screen_ = nullptr;
+    int read_piece_;
     std::string raw_, title_;
+    std::string unfinished_;  // the start of a UTF-8 character whose last bytes are still to come
     bool cursor_visible_ = true, alt_screen_seen_ = false;
     int bells_ = 0;
 };
