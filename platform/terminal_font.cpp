@@ -32,7 +32,7 @@ struct font_image {
 font_image saved;                  // the console's own font, while `holding`
 std::vector<unipair> saved_map;      // and its Unicode map
 bool holding = false;                // saved holds what the console had before
-bool ours_in = false;                // the program's font is in the console
+volatile sig_atomic_t ours_in = 0;   // the program's font is, or is going, in the console
 bool given_back = false;             // ours was taken out for a stop, to come back on continuing
 
 font_image ours;                   // the program's font, laid out for the ioctl
@@ -93,7 +93,7 @@ void put_back()
 {
     set_font(saved);
     set_map(saved_map);
-    ours_in = false;
+    ours_in = 0;
 }
 
 void on_crash(int signo)
@@ -124,15 +124,14 @@ bool save_console()
 }
 
 // Ours into the console, the saved font back where the map is refused.
+// The mark goes up first: a signal that comes while the font goes in must put
+// the saved one back too.
 bool put_ours()
 {
-    if (!set_font(ours)) return false;
-    if (!set_map(our_map)) {
-        put_back();
-        return false;
-    }
     ours_in = true;
-    return true;
+    if (set_font(ours) && set_map(our_map)) return true;
+    put_back();
+    return false;
 }
 
 void lay_out_ours(const BYTE *glyphs, int count, int height, const glyph_char *map, int map_size)
@@ -159,10 +158,10 @@ bool host_font_load(const BYTE *glyphs, int count, int height, const glyph_char 
     if (ours_in || count > max_glyphs || height > max_side) return false;
     lay_out_ours(glyphs, count, height, map, map_size);
     if (!save_console()) return false;
+    // Every way out must find the saved font before ours can be seen.
     terminal_catch_signals();
-    if (!put_ours()) return false;
     catch_crashes();
-    return true;
+    return put_ours();
 }
 
 void host_font_restore()
