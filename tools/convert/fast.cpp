@@ -158,7 +158,10 @@ long count_breaks(const uchar *in, std::size_t n)
         std::memcpy(&word, in + i, 8);
         const std::uint64_t t = word ^ lf;
         const std::uint64_t y = ((t & low7) + low7) | t;
-        count += __builtin_popcountll(~y & high_bits);
+        // One high bit in each byte that was LF: shifted down to ones and
+        // summed into the top byte by the multiplication (no popcount, which
+        // the processors this is built for may lack).
+        count += long((((~y & high_bits) >> 7) * 0x0101010101010101ull) >> 56);
     }
     return count + long(std::count(in + i, in + n, '\n'));
 }
