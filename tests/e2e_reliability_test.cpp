@@ -3,6 +3,7 @@
 // terminal that stops reading, and a long run of random keys whose screen must
 // match a full repaint.
 
+#include "numbered_lines.h"
 #include "temp_dir.h"
 #include "vterm_harness.h"
 
@@ -32,19 +33,6 @@ using namespace std::chrono_literals;
 
 const std::string f2 = "\x1bOQ", f10 = "\x1b[21~", ctrl_pgdn = "\x1b[6;5~";
 
-// Numbered lines of 61 ASCII characters: every encoding shows them alike.
-std::string numbered_lines(int count)
-{
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        char head[24];
-        std::snprintf(head, sizeof head, "Line %03d ", i);
-        std::string line = head;
-        while (line.size() < 61) line += "abcdefghijklmnopqrstuvwxyz"[(line.size() + size_t(i)) % 26];
-        text += line + "\n";
-    }
-    return text;
-}
 
 bool starts_with(const std::string &s, const std::string &head) { return s.rfind(head, 0) == 0; }
 

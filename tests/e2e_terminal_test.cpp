@@ -3,6 +3,7 @@
 // that cannot show the screen, idle CPU, the keys terminals keep for themselves,
 // and what one movement costs in bytes.
 
+#include "numbered_lines.h"
 #include "temp_dir.h"
 #include "vterm_harness.h"
 
@@ -23,22 +24,6 @@ namespace {
 
 const std::string f10 = "\x1b[21~", up = "\x1b[A", down = "\x1b[B", pgdn = "\x1b[6~";
 
-// A text of numbered lines of 61 characters, all ASCII so that every encoding
-// shows it the same, and no two alike past the number.
-std::string numbered_lines(int count)
-{
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        char head[24];
-        std::snprintf(head, sizeof head, "Line %03d ", i);
-        std::string line = head;
-        while (line.size() < 61) line += "abcdefghijklmnopqrstuvwxyz"[(line.size() + size_t(i)) % 26];
-        text += line + "\n";
-    }
-    return text;
-}
-
-std::string line_of(int i) { return numbered_lines(i).substr(size_t(i - 1) * 62, 61); }
 
 std::string padded(const std::string &s, size_t width) { return s + std::string(width - s.size(), ' '); }
 
