@@ -7,6 +7,7 @@
 // drawn in the cell's colours. Prints what differs; status 0 when nothing does.
 
 #include "key_names.h"
+#include "session.h"
 
 #include "ormis/font.h"
 #include "platform/headless.h"
@@ -43,25 +44,6 @@ constexpr rgb palette[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},   {42, 21, 0},  {42, 42, 42},
     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},  {63, 21, 21}, {63, 21, 63},  {63, 63, 21}, {63, 63, 63},
 };
-
-struct script_ended {};
-
-[[noreturn]] void stop_at_script_end(int) { throw script_ended{}; }
-
-// The viewer's session up to the last key; false when start-up refused.
-bool run_session(int argc, char **argv)
-{
-    try {
-        start_up(argc, argv, 0);
-        set_end_handler(stop_at_script_end);
-        int current_file = 0;
-        command_loop(&current_file);
-    } catch (const script_ended &) {
-    } catch (const program_exit &) {
-        return false;
-    }
-    return true;
-}
 
 std::string next_token(const std::string &s, size_t *at)
 {
@@ -186,7 +168,7 @@ int main(int argc, char **argv)
     for (std::uint16_t w : words) headless_keys({w});
     std::vector<char *> args{argv[0]};
     args.insert(args.end(), argv + 3, argv + argc);
-    if (!run_session(int(args.size()), args.data())) {
+    if (run_session(int(args.size()), args.data()) != 0) {
         std::fprintf(stderr, "vga-cells: the viewer did not start on the files\n");
         return 2;
     }
@@ -198,9 +180,6 @@ int main(int argc, char **argv)
     }
     std::printf("%d-line glyphs: ", cell_h);
     int status = compare(pic);
-    try {
-        quit();
-    } catch (const program_exit &) {
-    }
+    end_session();
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "key_names.h"
 #include "picture.h"
+#include "session.h"
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -15,35 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct script_ended {};
-
-[[noreturn]] void stop_at_script_end(int) { throw script_ended{}; }
-
-// Runs the viewer until the keys run out; 0, or the status start-up ended with.
-int run_session(int argc, char **argv)
-{
-    try {
-        start_up(argc, argv, 0);
-        set_end_handler(stop_at_script_end);
-        int current_file = 0;
-        command_loop(&current_file);
-    } catch (const script_ended &) {
-    } catch (const program_exit &e) {
-        return e.status;  // start-up refused the files, or the keys held F10
-    }
-    return 0;
-}
-
-// Releases what the viewer holds, so that a leak checker stays quiet.
-void end_session()
-{
-    try {
-        quit();
-    } catch (const program_exit &) {
-    }
-}
-
 
 const char usage[] = "usage: tamrix-screenshot OUT.png \"KEYS\" FILE...\n";
 
