@@ -152,6 +152,26 @@ TEST(ConvertTool, AutoFindsEachFilesEncoding)
     EXPECT_EQ(r.err, "tamrix-convert: " + binary + ": cannot tell its encoding, no reading of it is Vietnamese (give -f)\n");
 }
 
+// Work that lasts over a second shows a progress line on a terminal, wiped when
+// the file is done; the same work with standard error not a terminal says
+// nothing. A pipe that delivers late stands for a long file.
+TEST(ConvertTool, LongWorkShowsAProgressLineOnATerminalOnly)
+{
+    temp_dir dir;
+    const std::string fifo = dir / "slow", out = dir / "out.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string feed = "(printf 'xin chao\\n'; sleep 1.3; printf 'tam biet\\n') > '" + fifo + "' & ";
+    result r = shell(feed + "script -qec \"'" + tool() + "' -f viscii -o '" + out + "' '" + fifo + "'\" /dev/null");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "tamrix-convert: " + fifo + ": 0 MiB, 0 MiB/s";
+    EXPECT_EQ(r.out, "\r" + line + "\r" + std::string(line.size(), ' ') + "\r");
+    EXPECT_EQ(read_all(out), "xin chao\ntam biet\n");
+
+    r = shell(feed + "'" + tool() + "' -f viscii '" + fifo + "'");
+    EXPECT_EQ(r.out, "xin chao\ntam biet\n");
+    EXPECT_EQ(r.err, "");
+}
+
 // The same letters through an independent converter and through this one. The
 // oracle's output for the letters it knows must be what this program writes,
 // and this program must read back what the oracle writes.

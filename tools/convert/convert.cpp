@@ -9,12 +9,14 @@
 
 #include "output.h"
 #include "piece.h"
+#include "progress.h"
 #include "workers.h"
 
 #include "encodings/detect.h"
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +64,7 @@ struct run {
 void report_refusal(const run &r, const char *name, long line, long column, char32_t c)
 {
     const std::string_view from = r.options.from->name, to = r.options.to->name;
+    progress_end();
     if (is_unread_byte(c))
         std::fprintf(stderr, "tamrix-convert: %s:%ld:%ld: byte 0x%02X is no character in %.*s\n", name, line, column,
                      unsigned(c - unread_byte), int(from.size()), from.data());
@@ -138,6 +141,7 @@ bool fill(int fd, const char *name, std::vector<uchar> &buf, std::size_t *have, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            progress_end();
             std::fprintf(stderr, "tamrix-convert: %s: %s\n", name, std::strerror(errno));
             return false;
         }
@@ -279,22 +283,33 @@ bool convert_fd(run &r, int fd, const char *name)
         if (ok && count > 0)
             r.state = *r.results[which][count - 1].end;
         write_behind(r, which, count);
+        progress_done(used);
         if (!ok || !read_ok || file_end)
             return ok && read_ok;
         cur ^= 1, have = next_have, at_start = false;
     }
 }
 
+// convert_fd with the progress line of the file around it.
+bool convert_shown(run &r, int fd, const char *name)
+{
+    struct stat st;
+    progress_begin(name, fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1);
+    const bool ok = convert_fd(r, fd, name);
+    progress_end();
+    return ok;
+}
+
 bool convert_file(run &r, const char *path)
 {
     if (std::strcmp(path, "-") == 0)
-        return convert_fd(r, 0, "standard input");
+        return convert_shown(r, 0, "standard input");
     int fd = open(path, O_RDONLY);
     if (fd < 0) {
         std::fprintf(stderr, "tamrix-convert: %s: %s\n", path, std::strerror(errno));
         return false;
     }
-    bool ok = convert_fd(r, fd, path);
+    bool ok = convert_shown(r, fd, path);
     close(fd);
     return ok;
 }
