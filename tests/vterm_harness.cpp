@@ -206,15 +206,6 @@ void vterm_session::send(const std::string &bytes)
     }
 }
 
-void vterm_session::settle(int quiet_ms, int max_ms)
-{
-    auto start = clock_type::now();
-    while (ms_since(start) < max_ms) {
-        int n = pump(quiet_ms);
-        if (n <= 0) return;
-    }
-}
-
 bool vterm_session::wait_until(const std::function<bool()> &condition, int max_ms)
 {
     auto start = clock_type::now();

@@ -50,10 +50,6 @@ public:
     vterm_session &operator=(const vterm_session &) = delete;
 
     void send(const std::string &bytes);
-    // Reads what the viewer writes until nothing comes for quiet_ms (or max_ms).
-    // Only for what cannot be awaited: on a loaded machine the viewer can be quiet
-    // for longer than quiet_ms in the middle of its work.
-    void settle(int quiet_ms = 150, int max_ms = 5000);
     // Reads output until the condition holds; false after max_ms.
     bool wait_until(const std::function<bool()> &condition, int max_ms = 5000);
     // The same for use in ASSERT_TRUE: after max_ms the failure names `what` and
