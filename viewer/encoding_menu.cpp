@@ -19,18 +19,8 @@ constexpr auto please_wait = display_string(u8"Xin chờ trong giây lát...");
 constexpr int viqr = 0, display_set = 2;
 constexpr int name_column = 68;
 
-// The name of encoding cur_format in the title bar, black on cyan.
-void show_format_name()
-{
-    window(1, 1, 80, 25);
-    textbackground(3);
-    textcolor(0);
-    gotoxy(name_column, 1);
-    cputs(format_name[cur_format == viqr ? display_set : cur_format]);
-    textbackground(0);
-    textcolor(txtcolor);
-    window(1, 2, 80, 24);
-}
+// The name of encoding cur_format in the title bar.
+void show_format_name() { show_encoding_name(format_name[cur_format == viqr ? display_set : cur_format]); }
 
 // Rewrites the VIQR text into the display set and shows it from its start.
 void convert_viqr()
@@ -45,6 +35,18 @@ void convert_viqr()
 }
 
 }  // namespace
+
+void show_encoding_name(const char *name)
+{
+    window(1, 1, 80, 25);
+    textbackground(3);
+    textcolor(0);
+    gotoxy(name_column, 1);
+    cputs(name);
+    textbackground(0);
+    textcolor(txtcolor);
+    window(1, 2, 80, 24);
+}
 
 extern const char *const format_list[] = {
     menu_title.c_str(),

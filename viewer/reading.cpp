@@ -7,10 +7,8 @@
 #include "encodings/display_rewrite.h"
 #include "encodings/format.h"
 #include "pager/text.h"
-#include "platform/conio.h"
 #include "platform/keyboard.h"
 #include "viewer/encoding_menu.h"
-#include "viewer/help.h"
 
 #include <cstring>
 #include <string_view>
@@ -18,7 +16,6 @@
 namespace {
 
 constexpr int display_set = 2;
-constexpr int name_column = 68;
 
 const encoding_info *chosen = nullptr;  // the encoding of every file, unless detecting
 bool detecting = false;                 // each file's encoding is found in it
@@ -85,15 +82,7 @@ void read_as_chosen()
 
 void show_reading_name()
 {
-    if (!chosen && !detecting) return;
-    window(1, 1, 80, 25);
-    textbackground(3);
-    textcolor(0);
-    gotoxy(name_column, 1);
-    cputs(rewritten_name ? rewritten_name : format_name[cur_format]);
-    textbackground(0);
-    textcolor(txtcolor);
-    window(1, 2, 80, 24);
+    if (chosen || detecting) show_encoding_name(rewritten_name ? rewritten_name : format_name[cur_format]);
 }
 
 void reading_reset()
