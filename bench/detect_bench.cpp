@@ -19,14 +19,7 @@ std::u32string source_chars()
 {
     std::ifstream in(TAMRIX_SOURCE_DIR "/samples/source.txt", std::ios::binary);
     std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::u32string out;
-    for (std::size_t at = 0; at < s.size();) {
-        char32_t c = 0;
-        int n = utf8_decode(s.data() + at, s.size() - at, &c);
-        out += c;
-        at += std::size_t(n > 0 ? n : 1);
-    }
-    return out;
+    return utf8_chars(s);
 }
 
 // `chars` characters of the sample text from `from`, in the encoding.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The character at s[0] of the n bytes at s: its length in bytes (1 to 4) with
 // the character in *c, or 0 when s[0] starts no valid character (a stray
@@ -38,6 +39,19 @@ constexpr int utf8_decode(const Byte *s, std::size_t n, char32_t *c)
     }
     *c = value;
     return len;
+}
+
+// The characters of s; each byte utf8_decode refuses reads as U+FFFD.
+inline std::u32string utf8_chars(std::string_view s)
+{
+    std::u32string out;
+    for (std::size_t at = 0; at < s.size();) {
+        char32_t c = 0;
+        const int n = utf8_decode(s.data() + at, s.size() - at, &c);
+        out += n > 0 ? c : U'\uFFFD';
+        at += std::size_t(n > 0 ? n : 1);
+    }
+    return out;
 }
 
 inline void append_utf8(std::string &out, char32_t c)

@@ -21,21 +21,9 @@
 
 namespace {
 
-std::u32string chars_of(std::string_view s)
-{
-    std::u32string out;
-    for (std::size_t at = 0; at < s.size();) {
-        char32_t c = 0;
-        int n = utf8_decode(s.data() + at, s.size() - at, &c);
-        out += c;
-        at += std::size_t(n > 0 ? n : 1);
-    }
-    return out;
-}
-
 reading_score score(std::string_view utf8)
 {
-    std::u32string s = chars_of(utf8);
+    std::u32string s = utf8_chars(utf8);
     return score_reading(s.data(), s.size());
 }
 
@@ -94,7 +82,7 @@ TEST(Syllables, MisshapenWordsScoreAsBad)
 
 TEST(Detect, NamesTheSampleTextInEveryEncoding)
 {
-    const std::u32string text = chars_of(source_text());
+    const std::u32string text = utf8_chars(source_text());
     for (const encoding_info &e : all_encodings()) {
         std::string bytes;
         encoder writer(e);
@@ -114,7 +102,7 @@ TEST(Detect, EqualReadingsAreMarkedInTheRanking)
     // Letters that VISCII and ThinArt PC write alike (á, à, ã, é, í, ó, ú, â, ê, ô):
     // both read the bytes as the same letters, and either answer is right.
     std::string bytes;
-    encoder(*find_encoding("viscii")).encode(chars_of("cá mè ba ba cô ấy là nó").data(), 23, &bytes);
+    encoder(*find_encoding("viscii")).encode(utf8_chars("cá mè ba ba cô ấy là nó").data(), 23, &bytes);
     ASSERT_EQ(reading("viscii", bytes), reading("thinart-pc", bytes));
     detect_result r = detect(bytes);
     ASSERT_TRUE(std::string(r.name) == "viscii" || std::string(r.name) == "thinart-pc") << r.name;

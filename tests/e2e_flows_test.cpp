@@ -41,28 +41,6 @@ std::string read_all(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The code points of well-formed UTF-8; a stray or broken byte gives U+FFFD, so a
-// caller sees it as a fault.
-std::u32string decode_utf8(const std::string &s)
-{
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char lead = static_cast<unsigned char>(s[i]);
-        const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                                        : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
-        char32_t c = extra < 0 ? 0xFFFD : extra == 0 ? lead : lead & (0x3F >> extra);
-        size_t k = 1;
-        for (; extra > 0 && k <= size_t(extra); ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) break;
-            c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (extra > 0 && k <= size_t(extra)) c = 0xFFFD;
-        out += c;
-        i += extra > 0 ? k : 1;
-    }
-    return out;
-}
-
 // A row as the emulator shows it: the text, then blanks to the full width.
 std::string padded(const std::u32string &text)
 {
@@ -94,7 +72,7 @@ std::vector<std::string> display_rows(const std::u32string &text)
 // The rows of the UTF-8 source, which every sample shows in its own encoding.
 const std::vector<std::string> &source_rows()
 {
-    static const std::vector<std::string> rows = display_rows(decode_utf8(read_all(samples + "source.txt")));
+    static const std::vector<std::string> rows = display_rows(utf8_chars(read_all(samples + "source.txt")));
     return rows;
 }
 
@@ -113,7 +91,7 @@ std::u32string as_display_set(const std::string &bytes)
 // UTF-8 text cut or padded to n columns.
 std::string fixed(const std::string &s, size_t n)
 {
-    std::u32string text = decode_utf8(s).substr(0, n);
+    std::u32string text = utf8_chars(s).substr(0, n);
     text.resize(n, U' ');
     std::string out;
     for (char32_t c : text) append_utf8(out, c);
@@ -162,7 +140,7 @@ std::string foreign_escape(const std::string &raw)
 int foreign_controls(const std::string &raw)
 {
     int n = 0;
-    for (char32_t c : decode_utf8(raw)) {
+    for (char32_t c : utf8_chars(raw)) {
         const bool own = c == 0x1B || c == '\r' || c == '\n' || c == '\a';
         n += (c < 0x20 && !own) || (c >= 0x7F && c < 0xA0) || c == 0xFFFD;
     }
@@ -279,7 +257,7 @@ TEST_F(Flow, F2FourReadsTheVniSampleAsTheSource)
         "         [7] VN-ThinArt (Mac)", "         [8] VN-ThinArt (PC)", "         [9] Viet-Toan"};
     for (int y = 2; y <= 24; ++y) {
         const bool in_menu = y >= 6 && y < 6 + int(std::size(menu));
-        EXPECT_EQ(s->row(y), padded(decode_utf8(in_menu ? menu[y - 6] : ""))) << "row " << y;
+        EXPECT_EQ(s->row(y), padded(utf8_chars(in_menu ? menu[y - 6] : ""))) << "row " << y;
     }
     expect_bars(*s, "4-vni.txt");
 
@@ -408,7 +386,7 @@ TEST_F(Flow, F3FourDrawsThePageInRed)
     EXPECT_EQ(s->row(6), padded(U"    Xin chọn một trong những màu sau đây:"));
     for (int i = 1; i <= 7; ++i) {
         const int y = 7 + i;
-        EXPECT_EQ(s->row(y), padded(decode_utf8("         [" + std::to_string(i) + "]")));
+        EXPECT_EQ(s->row(y), padded(utf8_chars("         [" + std::to_string(i) + "]")));
         for (int x = 14; x < 24; ++x) EXPECT_EQ(s->cell(x, y).bg, ansi_of_bios_colour(i)) << "colour " << i << " column " << x;
         EXPECT_EQ(s->cell(24, y).bg, ansi_of_bios_colour(0)) << "colour " << i;
     }
