@@ -16,6 +16,7 @@
 #include "viewer/encoding_menu.h"
 #include "pager/page.h"
 #include "platform/conio.h"
+#include "encodings/viqr.h"
 #include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -29,6 +30,7 @@
 #include "viewer/file_list.h"
 #include "viewer/help.h"
 #include "viewer/loading.h"
+#include "viewer/reading.h"
 #include "viewer/startup.h"
 
 #include <algorithm>
@@ -242,6 +244,8 @@ void reset_program()
     video_reset();
     set_end_handler(nullptr);
     format_reset();
+    reading_reset();
+    viqr_reset();
     colour_reset();
     page_reset();
     current_file = 0;

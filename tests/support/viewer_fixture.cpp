@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
 #include "viewer/encoding_menu.h"
+#include "encodings/viqr.h"
 #include "instruments/file_faults.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -8,6 +9,7 @@
 #include "viewer/file_list.h"
 #include "viewer/help.h"
 #include "viewer/loading.h"
+#include "viewer/reading.h"
 #include "viewer/startup.h"
 #include "platform/utf8.h"
 #include "screen_picture.h"
@@ -42,6 +44,8 @@ void ViewerTest::SetUp()
     file_list_reset();
     loading_reset();
     format_reset();
+    reading_reset();
+    viqr_reset();
     colour_reset();
 }
 
