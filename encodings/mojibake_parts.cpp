@@ -173,6 +173,7 @@ void repair_text(std::u32string_view text, unsigned threads, std::u32string *out
 {
     const std::vector<std::size_t> ends = mojibake_parts(text);
     part_order order(ends.size(), out, spans, lines_by_reading);
+    out->reserve(out->size() + text.size());  // repaired text is hardly ever longer; untouched room costs nothing
     on_threads(ends.size(), threads, [&](std::size_t i) {
         const std::size_t from = i == 0 ? 0 : ends[i - 1];
         const std::u32string_view part = text.substr(from, ends[i] - from);
