@@ -56,12 +56,13 @@ constexpr std::size_t num_readings = std::size(readings);
 // The page's bytes for s, or false where a character has none.
 bool to_bytes(code_page p, std::u32string_view s, std::string *bytes)
 {
-    bytes->clear();
+    bytes->resize(s.size());
+    char *b = bytes->data();
     for (char32_t c : s) {
-        const int b = page_byte(p, c);
-        if (b < 0)
+        const int byte = c < 0x80 ? int(c) : page_byte(p, c);
+        if (byte < 0)
             return false;
-        bytes->push_back(char(b));
+        *b++ = char(byte);
     }
     return true;
 }
