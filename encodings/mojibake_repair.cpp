@@ -12,6 +12,7 @@
 #include "encodings/mojibake_signs.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace mojibake_judge;
 using namespace mojibake_lines;
@@ -33,15 +34,32 @@ struct line_info {
     bool percent;          // it has a per cent sign, which may start a printf conversion
 };
 
+// pages_holding and may_be_sign of the characters below U+0100, where most of
+// mojibake's are, looked up without a call.
+struct low_char {
+    std::uint8_t pages;
+    bool sign;
+};
+const std::array<low_char, 0x100> low_chars = [] {
+    std::array<low_char, 0x100> t{};
+    for (char32_t c = 0; c < 0x100; ++c)
+        t[c] = {std::uint8_t(pages_holding(c)), may_be_sign(c)};
+    return t;
+}();
+
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
 {
     line_info l{from, to, all_pages, true, true, false, false};
     for (std::size_t i = from; i < to; ++i) {
         const char32_t c = text[i];
-        if (c >= 0x80) {
+        if (c >= 0x100) {
             l.plain = false;
             l.pages &= pages_holding(c);
             l.signs |= may_be_sign(c);
+        } else if (c >= 0x80) {
+            l.plain = false;
+            l.pages &= low_chars[c].pages;
+            l.signs |= low_chars[c].sign;
         } else {
             l.percent |= c == U'%';
         }
