@@ -34,32 +34,31 @@ struct line_info {
     bool percent;          // it has a per cent sign, which may start a printf conversion
 };
 
-// pages_holding and may_be_sign of the characters below U+0100, where most of
-// mojibake's are, looked up without a call.
-struct low_char {
+// pages_holding and may_be_sign of the characters below U+2600 (the code pages
+// hold none above), looked up without a call.
+struct char_facts {
     std::uint8_t pages;
     bool sign;
 };
-const std::array<low_char, 0x100> low_chars = [] {
-    std::array<low_char, 0x100> t{};
-    for (char32_t c = 0; c < 0x100; ++c)
+constexpr char32_t facts_end = 0x2600;
+const std::array<char_facts, facts_end> facts = [] {
+    std::array<char_facts, facts_end> t{};
+    for (char32_t c = 0; c < facts_end; ++c)
         t[c] = {std::uint8_t(pages_holding(c)), may_be_sign(c)};
     return t;
 }();
+
+bool sign_at(char32_t c) { return c >= 0x80 && (c < facts_end ? facts[c].sign : may_be_sign(c)); }
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
 {
     line_info l{from, to, all_pages, true, true, false, false};
     for (std::size_t i = from; i < to; ++i) {
         const char32_t c = text[i];
-        if (c >= 0x100) {
+        if (c >= 0x80) {
             l.plain = false;
-            l.pages &= pages_holding(c);
-            l.signs |= may_be_sign(c);
-        } else if (c >= 0x80) {
-            l.plain = false;
-            l.pages &= low_chars[c].pages;
-            l.signs |= low_chars[c].sign;
+            l.pages &= c < facts_end ? facts[c].pages : pages_holding(c);
+            l.signs |= sign_at(c);
         } else {
             l.percent |= c == U'%';
         }
@@ -129,7 +128,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     const std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
-    if (std::any_of(fixed->begin(), fixed->end(), [](char32_t c) { return c >= 0x80 && may_be_sign(c); }))
+    if (std::any_of(fixed->begin(), fixed->end(), sign_at))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked)
         credit_joined_words(*fixed, *score, scratch.words);
