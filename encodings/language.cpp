@@ -229,7 +229,7 @@ void score_syllable(const word_state &w, bool common, reading_score &r)
 // letter, at the slot its hash names.
 static_assert(word_cache::slots == std::size_t(1) << 14);
 
-word_cache::answer judge(const syllable_letter *w, int n, std::uint64_t key)
+[[gnu::noinline]] word_cache::answer judge(const syllable_letter *w, int n, std::uint64_t key)
 {
     const bool syllable = is_syllable(w, n);
     return {key, syllable, syllable && is_common(w, n)};
@@ -246,7 +246,9 @@ word_cache::answer judged(const word_state &w, word_cache &words)
     return slot;
 }
 
-void end_word(word_state &w, reading_score &r, word_cache &words)
+// Scores the word read, if any, and starts the next; inline, so that the
+// word's state stays in registers in score_reading's loop.
+[[gnu::always_inline]] inline void end_word(word_state &w, reading_score &r, word_cache &words)
 {
     if (w.length == 0 && !w.broken)
         return;
