@@ -199,21 +199,29 @@ const std::array<vni_byte, 256> &vni_bytes()
 void decoder::decode_vni(const uchar *in, std::size_t n, std::u32string *out)
 {
     const std::array<vni_byte, 256> &bytes = vni_bytes();
+    // Written in place: a character a byte at most, and the vowel held from before.
+    const std::size_t at = out->size();
+    out->resize(at + n + 1);
+    char32_t *const start = out->data();
+    char32_t *o = start + at;
+    char32_t base = vni_base_;
     for (std::size_t i = 0; i < n; ++i) {
         const uchar b = in[i];
-        if (vni_base_ != 0) {
+        if (base != 0) {
             const vni_mark *m = bytes[b].mark;
-            char32_t joined = m ? vni_join(vni_base_, *m) : 0;
-            out->push_back(joined ? joined : vni_base_);
-            vni_base_ = 0;
+            const char32_t joined = m ? vni_join(base, *m) : 0;
+            *o++ = joined ? joined : base;
+            base = 0;
             if (joined)
                 continue;
         }
         if (bytes[b].base)
-            vni_base_ = chars_[b];
+            base = chars_[b];
         else
-            out->push_back(chars_[b]);
+            *o++ = chars_[b];
     }
+    vni_base_ = base;
+    out->resize(std::size_t(o - start));
 }
 
 void decoder::decode_utf8(const uchar *in, std::size_t n, bool last, std::u32string *out)
