@@ -90,10 +90,22 @@ const std::vector<int> &latin1_twins()
 struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
-    int touching = 0;  // signs touching letters or one another (touching_signs)
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
+
+    // Signs touching letters or one another (touching_signs), counted when
+    // first asked: most lines are settled by the text's reading without.
+    int touching() const
+    {
+        if (touching_ < 0)
+            touching_ = signs_ ? touching_signs(line_) : 0;
+        return touching_;
+    }
+
+    std::u32string_view line_;
+    bool signs_ = false;
+    mutable int touching_ = -1;
 };
 
 // The scores of one line as it stands; its readings are scored on demand.
@@ -106,7 +118,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
-    s.touching = l.signs ? touching_signs(line) : 0;
+    s.line_ = line, s.signs_ = l.signs;
     s.as_is.bad += s.glued;
     return s;
 }
@@ -239,8 +251,8 @@ int own_reading(const line_scores &s, int paragraph)
 // reads right, so this never touches it.
 bool may_govern(const reading_score &r, const line_scores &s)
 {
-    return (!reads_right(s.as_is) || s.touching > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching && r.value() > s.as_is.value();
+    return (!reads_right(s.as_is) || s.touching() > 0) && r.bad == 0 && r.undecoded == 0 &&
+           r.words <= s.as_is.words + s.glued + s.touching() && r.value() > s.as_is.value();
 }
 
 // Whether the line's signs or its counts alone show the reading right, so that
@@ -248,7 +260,7 @@ bool may_govern(const reading_score &r, const line_scores &s)
 // "phép lô-gíc", shows neither).
 bool shown_by_counts(const reading_score &r, const line_scores &s)
 {
-    return s.glued > 0 || s.touching > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
+    return s.glued > 0 || s.touching() > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
 }
 
 // may_govern, and shown by the counts or by the reading keeping the line's
