@@ -140,7 +140,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     const std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
-    if (std::any_of(fixed->begin(), fixed->end(), sign_at))
+    if (std::any_of(fixed->begin(), fixed->end(), [](char32_t c) { return sign_at(c); }))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked)
         credit_joined_words(*fixed, *score, scratch.words);
