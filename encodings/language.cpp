@@ -193,7 +193,8 @@ bool is_common(const syllable_letter *w, int n)
 
 // The word being read, and what came before it.
 struct word_state {
-    syllable_letter letters[max_word];
+    // Room for max_word letters, apart from the rest, which then stays in registers.
+    syllable_letter *letters;
     std::uint64_t key = 0;    // the letters as the word cache knows them (see judged), while 7 or fewer
     int length = 0;
     bool marked = false;      // has a letter or a mark beyond ASCII
@@ -311,7 +312,8 @@ bool reading_score::is_vietnamese() const
 
 bool spells_syllable(const char32_t *s, std::size_t n)
 {
-    word_state w;
+    syllable_letter letters[max_word];
+    word_state w{letters};
     for (std::size_t i = 0; i < n && w.length <= max_syllable_letters; ++i) {
         const char_class &k = class_of(s[i]);
         if (k.kind == kind_letter)
@@ -333,7 +335,8 @@ reading_score score_reading(const char32_t *s, std::size_t n)
 reading_score score_reading(const char32_t *s, std::size_t n, word_cache &words)
 {
     reading_score r;
-    word_state w;
+    syllable_letter letters[max_word];
+    word_state w{letters};
     for (std::size_t i = 0; i < n; ++i) {
         const char_class &k = class_of(s[i]);
         // Tested in the order they come most often.
