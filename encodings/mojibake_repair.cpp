@@ -53,16 +53,23 @@ bool sign_at(char32_t c) { return c >= 0x80 && (c < facts_end ? facts[c].sign : 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
 {
     line_info l{from, to, all_pages, true, true, false, false};
+    // Without a branch on ASCII, which mojibake mixes with the rest: every page
+    // holds ASCII, and no ASCII character is a sign or above 0x7F.
+    unsigned pages = all_pages;
+    bool wide = false, signs = false, percent = false;
     for (std::size_t i = from; i < to; ++i) {
         const char32_t c = text[i];
-        if (c >= 0x80) {
-            l.plain = false;
-            l.pages &= c < facts_end ? facts[c].pages : pages_holding(c);
-            l.signs |= sign_at(c);
+        if (c < facts_end) {
+            pages &= facts[c].pages;
+            signs |= facts[c].sign;
         } else {
-            l.percent |= c == U'%';
+            pages &= pages_holding(c);
+            signs |= may_be_sign(c);
         }
+        wide |= c >= 0x80;
+        percent |= c == U'%';
     }
+    l.pages = pages, l.plain = !wide, l.signs = signs, l.percent = percent;
     l.ascii = l.plain;
     l.plain |= l.pages == 0;  // no code page holds it: nothing to undo
     return l;
