@@ -48,7 +48,15 @@ const std::array<char_facts, facts_end> facts = [] {
     return t;
 }();
 
-bool sign_at(char32_t c) { return c >= 0x80 && (c < facts_end ? facts[c].sign : may_be_sign(c)); }
+// Whether s has a character that may be a stray sign (ASCII has none), looked
+// at whole, without a branch on ASCII.
+bool has_sign(std::u32string_view s)
+{
+    bool sign = false;
+    for (char32_t c : s)
+        sign |= c < facts_end ? facts[c].sign : may_be_sign(c);
+    return sign;
+}
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
 {
@@ -147,7 +155,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     const std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
-    if (std::any_of(fixed->begin(), fixed->end(), [](char32_t c) { return sign_at(c); }))
+    if (has_sign(*fixed))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked)
         credit_joined_words(*fixed, *score, scratch.words);
