@@ -129,8 +129,8 @@ void show_wrong(const std::string &name, std::u32string_view truth, std::u32stri
     }
 }
 
-// The windows of each length cut anywhere or at words, made into mojibake the
-// way's way and repaired.
+// Windows of each length, cut anywhere or at words, made into mojibake in the
+// way w names and repaired.
 way_result evaluate_way(const way &w, const std::u32string &text, bool at_words)
 {
     const mojibake_reading &r = mojibake_readings()[std::size_t(w.reading)];
