@@ -33,8 +33,9 @@ TEST(RepairWindows, CutsAtWholeWordsOfAtLeastTheLength)
         SCOPED_TRACE(testing::Message() << c.from << ", " << c.length);
         const std::u32string_view got = word_window(text, c.from, c.length);
         EXPECT_EQ(std::u32string(got), std::u32string(c.want));
-        if (!got.empty())
+        if (!got.empty()) {
             EXPECT_FALSE(starts_in_word(text, got) || ends_in_word(text, got));
+        }
     }
 }
 
