@@ -8,54 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cwchar>
 #include <mutex>
 #include <thread>
-
-namespace mojibake_lines {
-
-namespace {
-
-// The first line break in text[from..), or npos. Characters are wchar_t's
-// width here, so the C library's vectorised search serves.
-std::size_t find_break(std::u32string_view text, std::size_t from)
-{
-    static_assert(sizeof(wchar_t) == sizeof(char32_t));
-    if (from >= text.size())
-        return std::u32string_view::npos;
-    const auto *start = reinterpret_cast<const wchar_t *>(text.data());
-    const wchar_t *brk = std::wmemchr(start + from, L'\n', text.size() - from);
-    return brk ? std::size_t(brk - start) : std::u32string_view::npos;
-}
-
-}  // namespace
-
-std::size_t line_end(std::u32string_view text, std::size_t from)
-{
-    const std::size_t brk = find_break(text, from);
-    const std::size_t end = brk == std::u32string::npos ? text.size() : brk + 1;
-    if (end - from > line_limit) {
-        const std::size_t space = text.find(U' ', from + line_limit);
-        if (space != std::u32string::npos && space < end)
-            return space + 1;
-    }
-    return brk == std::u32string::npos ? std::u32string::npos : end;
-}
-
-bool is_blank(std::u32string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n'; });
-}
-
-std::int64_t lines_in(std::u32string_view text)
-{
-    std::int64_t n = 0;
-    for (std::size_t at = find_break(text, 0); at != std::u32string_view::npos; at = find_break(text, at + 1))
-        ++n;
-    return n;
-}
-
-}  // namespace mojibake_lines
 
 using namespace mojibake_lines;
 

@@ -12,7 +12,6 @@
 #include "encodings/mojibake_signs.h"
 
 #include <algorithm>
-#include <array>
 
 using namespace mojibake_judge;
 using namespace mojibake_lines;
@@ -24,64 +23,6 @@ constexpr std::size_t paragraph_limit = 16 * 1024;  // characters decided togeth
 constexpr std::int64_t line_override = 12;          // what a line's own reading must beat its paragraph's by
 constexpr std::size_t wait_limit = 64 * 1024;       // characters that may wait for a later paragraph's reading
 constexpr int ascii_line = -2;  // noted for a line of ASCII, in place of a reading
-
-struct line_info {
-    std::size_t from, to;  // in the held text, with the line break
-    unsigned pages;        // the code pages that hold every character
-    bool plain;            // nothing to undo: ASCII only, or a character no code page holds
-    bool ascii;            // ASCII only
-    bool signs;            // it has a character that may be a stray sign (may_be_sign)
-    bool percent;          // it has a per cent sign, which may start a printf conversion
-};
-
-// pages_holding and may_be_sign of the characters below U+2600 (the code pages
-// hold none above), looked up without a call.
-struct char_facts {
-    std::uint8_t pages;
-    bool sign;
-};
-constexpr char32_t facts_end = 0x2600;
-const std::array<char_facts, facts_end> facts = [] {
-    std::array<char_facts, facts_end> t{};
-    for (char32_t c = 0; c < facts_end; ++c)
-        t[c] = {std::uint8_t(pages_holding(c)), may_be_sign(c)};
-    return t;
-}();
-
-// Whether s has a character that may be a stray sign (ASCII has none), looked
-// at whole, without a branch on ASCII.
-bool has_sign(std::u32string_view s)
-{
-    bool sign = false;
-    for (char32_t c : s)
-        sign |= c < facts_end ? facts[c].sign : may_be_sign(c);
-    return sign;
-}
-
-line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
-{
-    line_info l{from, to, all_pages, true, true, false, false};
-    // Without a branch on ASCII, which mojibake mixes with the rest: every page
-    // holds ASCII, and no ASCII character is a sign or above 0x7F.
-    unsigned pages = all_pages;
-    bool wide = false, signs = false, percent = false;
-    for (std::size_t i = from; i < to; ++i) {
-        const char32_t c = text[i];
-        if (c < facts_end) {
-            pages &= facts[c].pages;
-            signs |= facts[c].sign;
-        } else {
-            pages &= pages_holding(c);
-            signs |= may_be_sign(c);
-        }
-        wide |= c >= 0x80;
-        percent |= c == U'%';
-    }
-    l.pages = pages, l.plain = !wide, l.signs = signs, l.percent = percent;
-    l.ascii = l.plain;
-    l.plain |= l.pages == 0;  // no code page holds it: nothing to undo
-    return l;
-}
 
 bool may_undo(const mojibake_reading &r, const line_info &l) { return !l.plain && (l.pages & page_bit(r.page)); }
 
