@@ -74,6 +74,8 @@ struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
     int touching = 0;  // signs touching letters or one another (touching_signs)
+    page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
+    int context = -1;  // the text's reading, proven before the line's paragraph, or -1
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -90,6 +92,8 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
+    if (l.signs)
+        s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
     return s;
 }
@@ -118,8 +122,17 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     return true;
 }
 
-bool may_govern(const reading_score &r, const line_scores &s);
-bool shown_by_counts(const reading_score &r, const line_scores &s);
+// The punctuation touching the line's letters that reading k, and the text's
+// reading where one is proven, hold as something else: a quotation mark that
+// the text's reading holds as one is what it is ("s”" in VNI-Windows text).
+int wrong_punctuation(const line_scores &s, std::size_t k)
+{
+    return s.context >= 0 ? punctuation_of_readings(s.punctuation, k, std::size_t(s.context))
+                          : punctuation_of_readings(s.punctuation, k, k);
+}
+
+bool may_govern(const reading_score &r, const line_scores &s, std::size_t k);
+bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k);
 
 // Scores every reading of the line.
 void score_all(std::u32string_view text, const line_info &l, line_scores *s, mojibake_scratch &scratch)
@@ -140,7 +153,7 @@ void score_all(std::u32string_view text, const line_info &l, line_scores *s, moj
         }
         s->undone[k] = undo_and_score(text, l, k, &s->by_reading[k], &scratch.fixed, scratch);
         const reading_score &r = s->by_reading[k];
-        s->keeps[k] = s->undone[k] && may_govern(r, *s) && !shown_by_counts(r, *s) && keeps_syllables(line, scratch.fixed);
+        s->keeps[k] = s->undone[k] && may_govern(r, *s, k) && !shown_by_counts(r, *s, k) && keeps_syllables(line, scratch.fixed);
     }
 }
 
@@ -220,31 +233,31 @@ int own_reading(const line_scores &s, int paragraph)
 // to prove it: the line has something wrong in it as it stands and the reading
 // leaves nothing wrong, with no more words and a better score. Correct text
 // reads right, so this never touches it.
-bool may_govern(const reading_score &r, const line_scores &s)
+bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return (!reads_right(s.as_is) || s.touching > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching && r.value() > s.as_is.value();
+    return (!reads_right(s.as_is) || s.touching > 0 || wrong_punctuation(s, k) > 0) && r.bad == 0 &&
+           r.undecoded == 0 && r.words <= s.as_is.words + s.glued + s.touching && r.value() > s.as_is.value();
 }
 
 // Whether the line's signs or its counts alone show the reading right, so that
 // keeps_syllables need not be asked (correct Vietnamese with a refused word,
 // "phép lô-gíc", shows neither).
-bool shown_by_counts(const reading_score &r, const line_scores &s)
+bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
+    return s.glued > 0 || s.touching > 0 || wrong_punctuation(s, k) > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
 }
 
 // may_govern, and shown by the counts or by the reading keeping the line's
 // marked syllables (`keeps`).
-bool governed(const reading_score &r, const line_scores &s, bool keeps)
+bool governed(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return may_govern(r, s) && (keeps || shown_by_counts(r, s));
+    return may_govern(r, s, k) && (s.keeps[k] || shown_by_counts(r, s, k));
 }
 
 // Whether reading k fits a line that proved none, as fits_context or governed has it.
 bool fits(const line_scores &s, std::size_t k)
 {
-    return s.undone[k] && (fits_context(s.by_reading[k], s.as_is, s.glued) || governed(s.by_reading[k], s, s.keeps[k]));
+    return s.undone[k] && (fits_context(s.by_reading[k], s.as_is, s.glued) || governed(s.by_reading[k], s, k));
 }
 
 // Whether some reading might undo a line that proved none.
@@ -274,7 +287,7 @@ int best_governing(const line_scores &s)
 {
     int best = -1;
     for (std::size_t k = 0; k < s.undone.size(); ++k)
-        if (s.undone[k] && governed(s.by_reading[k], s, s.keeps[k]) &&
+        if (s.undone[k] && governed(s.by_reading[k], s, k) &&
             (best < 0 || s.by_reading[k].value() > s.by_reading[std::size_t(best)].value()))
             best = int(k);
     return best;
@@ -285,7 +298,7 @@ int governed_lines(const std::vector<line_info> &lines, const std::vector<line_s
 {
     int n = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        n += !lines[i].plain && scores[i].undone[k] && governed(scores[i].by_reading[k], scores[i], scores[i].keeps[k]);
+        n += !lines[i].plain && scores[i].undone[k] && governed(scores[i].by_reading[k], scores[i], k);
     return n;
 }
 
@@ -335,7 +348,7 @@ std::vector<bool> settled_by(std::u32string_view text, const std::vector<line_in
         const line_scores &s = (*scores)[i];
         const reading_score &r = by_line[i];
         const std::u32string_view line = text.substr(lines[i].from, lines[i].to - lines[i].from);
-        settled[i] = undone[i] && may_govern(r, s) && (shown_by_counts(r, s) || keeps_syllables(line, (*fixed)[i]));
+        settled[i] = undone[i] && may_govern(r, s, k) && (shown_by_counts(r, s, k) || keeps_syllables(line, (*fixed)[i]));
     }
     return settled;
 }
@@ -414,6 +427,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain) {
             scores[i] = score_as_is(held, lines[i], scratch_);
+            scores[i].context = context;
             all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0;
         }
     std::vector<int> chosen(lines.size(), -1);
@@ -460,6 +474,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         for (std::size_t j = i + 1; j < lines.size() && near < 0; ++j)
             near = chosen[j];
         near = near >= 0 ? near : context >= 0 ? context : alone && scores[i].glued > 0 ? best_fit(scores[i]) : -1;
+        scores[i].context = near >= 0 ? near : scores[i].context;  // what is wrong as it stands, under it
         if (near >= 0 && fits(scores[i], std::size_t(near)))
             chosen[i] = near;
         else if (near >= 0 && (near = best_governing(scores[i])) >= 0)

@@ -2,7 +2,11 @@
 
 #include "encodings/mojibake_signs.h"
 
+#include "encodings/codec.h"
+#include "encodings/mojibake.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace mojibake_signs {
 
@@ -87,6 +91,58 @@ int touching_signs(std::u32string_view s)
         touching += s[i] == 0xA0 ? before && after : before || after;
     }
     return touching;
+}
+
+// Code page 1252's punctuation at byte b (0x80-0x9F), or 0 for a letter or a byte it leaves undefined.
+static char32_t page_punctuation_at(int b)
+{
+    const char32_t c = (*page_info(code_page::cp1252).chars)[b - 0x80];
+    return c != 0 && !is_letter(c) ? c : 0;
+}
+
+page_punctuation touching_punctuation(std::u32string_view s)
+{
+    page_punctuation p;
+    const auto near = [](char32_t c) { return is_letter(c) || is_stray_sign(c); };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] < 0x2010 || s[i] > 0x2122 || !(i > 0 && near(s[i - 1])) && !(i + 1 < s.size() && near(s[i + 1])))
+            continue;
+        const int b = page_byte(code_page::cp1252, s[i]);
+        if (b >= 0x80 && b < 0xA0 && p.by_byte[std::size_t(b - 0x80)] < 255)
+            ++p.by_byte[std::size_t(b - 0x80)];
+    }
+    return p;
+}
+
+// For each reading, the bytes 0x80-0x9F whose punctuation its one-byte
+// encoding reads as something else: after a letter, the byte gives more or
+// other than the punctuation itself.
+static std::vector<std::uint32_t> punctuation_masks()
+{
+    std::vector<std::uint32_t> masks;
+    for (const mojibake_reading &r : mojibake_readings()) {
+        std::uint32_t mask = 0;
+        for (int b = 0x80; b < 0xA0 && r.inner->form != encoding_form::utf8; ++b) {
+            const char32_t c = page_punctuation_at(b);
+            const uchar in[2] = {'a', uchar(b)};
+            std::u32string out;
+            decoder(*r.inner, false).decode(in, 2, true, &out);
+            if (c != 0 && out != std::u32string{U'a', c})
+                mask |= std::uint32_t(1) << (b - 0x80);
+        }
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b)
+{
+    static const std::vector<std::uint32_t> masks = punctuation_masks();
+    const std::uint32_t both = masks[a] & masks[b];
+    int n = 0;
+    for (std::size_t i = 0; i < p.by_byte.size(); ++i)
+        n += (both >> i & 1) ? p.by_byte[i] : 0;
+    return n;
 }
 
 // The endings a syllable cut short by the text's end may have had.

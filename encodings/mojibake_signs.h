@@ -6,6 +6,9 @@
 
 #include "encodings/language.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,20 @@ int glued_signs(std::u32string_view s);
 // quotation with «, Czech puts a no-break space after a one-letter word).
 // Enough to call a line wrong only where the text's reading is already proven.
 int touching_signs(std::u32string_view s);
+// The punctuation of code page 1252 at its bytes 0x80-0x9F (quotation marks,
+// the ellipsis, dashes, daggers) touching a letter or a stray sign, counted by
+// byte. Correct text writes most of it so ("s”", "don’t", German's „Wort“);
+// a one-byte encoding that has letters at those bytes leaves it so too ("m“"
+// for mô, "b—)" for bù in VNI for DOS).
+struct page_punctuation {
+    std::array<std::uint8_t, 32> by_byte{};  // index: the byte less 0x80
+};
+page_punctuation touching_punctuation(std::u32string_view s);
+// How many of those both readings (indices into mojibake_readings()) hold as
+// something else, a letter mostly: what is wrong as it stands in a text proven
+// to be in those readings. None where either holds them as themselves
+// (VNI-Windows, UTF-8).
+int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b);
 // Scores a line. A line without a line break ends the text, which may have cut
 // its last word short ("Hiể" of hiểu): where that word is no syllable but an
 // ending makes it one, it is scored as that syllable. `room` is space to work in.

@@ -369,6 +369,12 @@ const governed_case governed_cases[] = {
     {"cp1258 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.",
      {"Hai tập tin %s và %s là khác nhau.", "%s: không thể xóa %s", "dùng GID này cho nhóm mới"}},  // the good words kept
     {"viscii as cp1252", "Chúng tôi đã gửi thư cho anh ấy nhưng chưa nhận được.", {"tự %s", "lệnh", "kiểu: %u"}},
+    // letters that 1252 shows as its quotation marks and dashes, which the
+    // text's reading holds as letters ("m“ hnh", "(b—)", "theo d’i")
+    {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "(bù)", "theo dõi"}},
+    {"zeledit as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"bé", "kê %s", "lá"}},
+    {"thinart-mac as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tô", "lí do", "có"}},
+    {"viet-toan as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "bé", "có"}},
 };
 
 TEST(Mojibake, ShortLinesTakeTheReadingTheTextProved)
