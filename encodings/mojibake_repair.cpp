@@ -95,6 +95,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     if (l.signs)
         s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
+    credit_everyday_words(scored, s.as_is);
     return s;
 }
 
@@ -119,6 +120,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked)
         credit_joined_words(*fixed, *score, scratch.words);
+    credit_everyday_words(scored, *score);
     return true;
 }
 

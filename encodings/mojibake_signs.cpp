@@ -3,7 +3,9 @@
 #include "encodings/mojibake_signs.h"
 
 #include "encodings/codec.h"
+#include "encodings/letter_parts.h"
 #include "encodings/mojibake.h"
+#include "encodings/mojibake_everyday.h"
 
 #include <algorithm>
 #include <vector>
@@ -246,6 +248,39 @@ void credit_joined_words(std::u32string_view s, reading_score &r, word_cache &wo
                 ++r.marked_words;
                 break;
             }
+    }
+}
+
+// everyday_syllables, marked and not among the language model's common ones, sorted.
+static std::vector<std::u32string> everyday_words()
+{
+    std::vector<std::u32string> words;
+    word_cache cache;
+    for (std::u32string_view w : everyday_syllables)
+        if (std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
+            score_reading(w.data(), w.size(), cache).common == 0)
+            words.emplace_back(w);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+void credit_everyday_words(std::u32string_view s, reading_score &r)
+{
+    static const std::vector<std::u32string> everyday = everyday_words();
+    if (r.bad != 0 || r.marked_words == 0)
+        return;
+    word_walk walk{s};
+    std::u32string_view w;
+    std::u32string small;
+    while (walk.next(&w)) {
+        if (w.size() > 7 || std::none_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }))
+            continue;
+        small.clear();
+        for (char32_t c : w)
+            small += c >= U'A' && c <= U'Z' ? c + 0x20 : small_letter_of(c);
+        if (std::binary_search(everyday.begin(), everyday.end(), small))
+            r.common += std::int64_t(w.size());
     }
 }
 

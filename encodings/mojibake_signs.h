@@ -61,4 +61,10 @@ bool unglue_conversions(std::u32string_view line, std::u32string &room);
 // hold that is still right.
 void credit_joined_words(std::u32string_view s, reading_score &r, word_cache &words);
 
+// Counts the letters of s's marked syllables that are everyday words beyond
+// the language model's commonest (mojibake_everyday.h) as common ones, where
+// s has no bad letter and some marked syllable: what tells a line of valid
+// syllables as it stands from the reading that gives its everyday words.
+void credit_everyday_words(std::u32string_view s, reading_score &r);
+
 }  // namespace mojibake_signs

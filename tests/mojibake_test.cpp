@@ -375,6 +375,9 @@ const governed_case governed_cases[] = {
     {"zeledit as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"bé", "kê %s", "lá"}},
     {"thinart-mac as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tô", "lí do", "có"}},
     {"viet-toan as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "bé", "có"}},
+    // valid but rare syllables as they stand ("tâm", "cãm", "vén tét"), everyday words as the reading gives them
+    {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tạm", "cấm", "vắn tắt"}},
+    {"vni as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ảnh", "bảng", "nhãn"}},
 };
 
 TEST(Mojibake, ShortLinesTakeTheReadingTheTextProved)
