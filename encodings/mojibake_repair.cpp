@@ -127,10 +127,10 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
 // The punctuation touching the line's letters that reading k, and the text's
 // reading where one is proven, hold as something else: a quotation mark that
 // the text's reading holds as one is what it is ("s”" in VNI-Windows text).
-int wrong_punctuation(const line_scores &s, std::size_t k)
+int wrong_punctuation(const line_scores &s, std::size_t k, bool ascii_only = false)
 {
-    return s.context >= 0 ? punctuation_of_readings(s.punctuation, k, std::size_t(s.context))
-                          : punctuation_of_readings(s.punctuation, k, k);
+    const std::size_t proven = s.context >= 0 ? std::size_t(s.context) : k;
+    return ascii_only ? stand_ins_of_readings(s.punctuation, k, proven) : punctuation_of_readings(s.punctuation, k, proven);
 }
 
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k);
@@ -238,7 +238,8 @@ int own_reading(const line_scores &s, int paragraph)
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
     return (!reads_right(s.as_is) || s.touching > 0 || wrong_punctuation(s, k) > 0) && r.bad == 0 &&
-           r.undecoded == 0 && r.words <= s.as_is.words + s.glued + s.touching && r.value() > s.as_is.value();
+           r.undecoded == 0 && r.words <= s.as_is.words + s.glued + s.touching + wrong_punctuation(s, k, true) &&
+           r.value() > s.as_is.value();
 }
 
 // Whether the line's signs or its counts alone show the reading right, so that
@@ -424,6 +425,9 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         lines.push_back(describe(held, at, to));
         at = to;
     }
+    for (line_info &l : lines)  // a line of ASCII may be mojibake in the text's reading
+        if (l.ascii && context >= 0 && ascii_in_reading(held.substr(l.from, l.to - l.from), std::size_t(context)))
+            l.plain = l.ascii = false, l.signs = true;
     std::vector<line_scores> scores(lines.size());
     bool all_right = true;  // every line reads right and has no marked word a context could change
     for (std::size_t i = 0; i < lines.size(); ++i)

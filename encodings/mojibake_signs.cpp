@@ -95,6 +95,10 @@ int touching_signs(std::u32string_view s)
     return touching;
 }
 
+// The signs a one-byte encoding may hold as letters: 1252's punctuation at
+// bytes 0x80-0x9F (by its byte less 0x80), then these ASCII ones.
+constexpr std::u32string_view ascii_stand_ins = U"@[\\]^_`{|}~";
+
 // Code page 1252's punctuation at byte b (0x80-0x9F), or 0 for a letter or a byte it leaves undefined.
 static char32_t page_punctuation_at(int b)
 {
@@ -102,49 +106,89 @@ static char32_t page_punctuation_at(int b)
     return c != 0 && !is_letter(c) ? c : 0;
 }
 
+// The place of c among the signs of page_punctuation, or -1.
+static int sign_place(char32_t c)
+{
+    if (c < 0x80) {
+        const std::size_t at = ascii_stand_ins.find(c);
+        return at == std::u32string_view::npos ? -1 : 32 + int(at);
+    }
+    if (c < 0x2010 || c > 0x2122)
+        return -1;
+    const int b = page_byte(code_page::cp1252, c);
+    return b >= 0x80 && b < 0xA0 ? b - 0x80 : -1;
+}
+
 page_punctuation touching_punctuation(std::u32string_view s)
 {
     page_punctuation p;
-    const auto near = [](char32_t c) { return is_letter(c) || is_stray_sign(c); };
+    // Next to a letter, or to what may be one (a sign, a no-break space, another of these signs).
+    const auto near = [](char32_t c) { return is_letter(c) || (c >= 0x80 && c != U'\u00A0') || sign_place(c) >= 0; };
+    const auto letter = [](char32_t c) { return is_letter(c) || c >= 0x80; };
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] < 0x2010 || s[i] > 0x2122 || !(i > 0 && near(s[i - 1])) && !(i + 1 < s.size() && near(s[i + 1])))
+        const int at = sign_place(s[i]);
+        if (at < 0)
             continue;
-        const int b = page_byte(code_page::cp1252, s[i]);
-        if (b >= 0x80 && b < 0xA0 && p.by_byte[std::size_t(b - 0x80)] < 255)
-            ++p.by_byte[std::size_t(b - 0x80)];
+        const char32_t before = i > 0 ? s[i - 1] : U' ', after = i + 1 < s.size() ? s[i + 1] : U' ';
+        // An ASCII sign must touch a letter beyond ASCII or stand inside a word ("L|i", "K`", "^ang").
+        const bool touches = at < 32 ? near(before) || near(after)
+                                     : (letter(before) && (letter(after) || after <= U' ')) ||
+                                           (letter(after) && before <= U' ') || (before > U'~' || after > U'~');
+        if (touches && p.by_sign[std::size_t(at)] < 255)
+            ++p.by_sign[std::size_t(at)];
     }
     return p;
 }
 
-// For each reading, the bytes 0x80-0x9F whose punctuation its one-byte
-// encoding reads as something else: after a letter, the byte gives more or
-// other than the punctuation itself.
-static std::vector<std::uint32_t> punctuation_masks()
+// For each reading, the signs of page_punctuation its one-byte encoding reads
+// as something else: after a letter, the sign's byte gives more or other than
+// the sign itself.
+static std::vector<std::uint64_t> punctuation_masks()
 {
-    std::vector<std::uint32_t> masks;
+    std::vector<std::uint64_t> masks;
     for (const mojibake_reading &r : mojibake_readings()) {
-        std::uint32_t mask = 0;
-        for (int b = 0x80; b < 0xA0 && r.inner->form != encoding_form::utf8; ++b) {
-            const char32_t c = page_punctuation_at(b);
-            const uchar in[2] = {'a', uchar(b)};
+        std::uint64_t mask = 0;
+        for (int at = 0; at < 32 + int(ascii_stand_ins.size()) && r.inner->form != encoding_form::utf8; ++at) {
+            const char32_t c = at < 32 ? page_punctuation_at(0x80 + at) : ascii_stand_ins[std::size_t(at - 32)];
+            const uchar in[2] = {'a', uchar(at < 32 ? 0x80 + at : int(c))};
             std::u32string out;
             decoder(*r.inner, false).decode(in, 2, true, &out);
             if (c != 0 && out != std::u32string{U'a', c})
-                mask |= std::uint32_t(1) << (b - 0x80);
+                mask |= std::uint64_t(1) << at;
         }
         masks.push_back(mask);
     }
     return masks;
 }
 
+static int count_of(const page_punctuation &p, std::uint64_t mask)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < p.by_sign.size(); ++i)
+        n += (mask >> i & 1) ? p.by_sign[i] : 0;
+    return n;
+}
+
+static std::uint64_t mask_of_both(std::size_t a, std::size_t b)
+{
+    static const std::vector<std::uint64_t> masks = punctuation_masks();
+    return masks[a] & masks[b];
+}
+
 int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b)
 {
-    static const std::vector<std::uint32_t> masks = punctuation_masks();
-    const std::uint32_t both = masks[a] & masks[b];
-    int n = 0;
-    for (std::size_t i = 0; i < p.by_byte.size(); ++i)
-        n += (both >> i & 1) ? p.by_byte[i] : 0;
-    return n;
+    return count_of(p, mask_of_both(a, b));
+}
+
+int stand_ins_of_readings(const page_punctuation &p, std::size_t a, std::size_t b)
+{
+    return count_of(p, mask_of_both(a, b) & ~std::uint64_t(0xFFFFFFFF));
+}
+
+bool ascii_in_reading(std::u32string_view line, std::size_t reading)
+{
+    return mask_of_both(reading, reading) >> 32 != 0 &&
+           stand_ins_of_readings(touching_punctuation(line), reading, reading) > 0;
 }
 
 // The endings a syllable cut short by the text's end may have had.

@@ -30,12 +30,14 @@ int glued_signs(std::u32string_view s);
 // Enough to call a line wrong only where the text's reading is already proven.
 int touching_signs(std::u32string_view s);
 // The punctuation of code page 1252 at its bytes 0x80-0x9F (quotation marks,
-// the ellipsis, dashes, daggers) touching a letter or a stray sign, counted by
-// byte. Correct text writes most of it so ("s”", "don’t", German's „Wort“);
-// a one-byte encoding that has letters at those bytes leaves it so too ("m“"
-// for mô, "b—)" for bù in VNI for DOS).
+// the ellipsis, dashes, daggers) touching a letter or a stray sign, and the
+// ASCII signs @ [ \ ] ^ _ ` { | } ~ inside a word or touching a letter beyond
+// ASCII, counted by sign. Correct text writes most of them so ("s”", "don’t",
+// German's „Wort“, "user@host"); a one-byte encoding that has letters at their
+// bytes leaves them so too ("m“" for mô, "b—)" for bù in VNI for DOS, "L|i"
+// for Lỗi in ThinArt for the Mac, "^ang" for Đang in Zeledit).
 struct page_punctuation {
-    std::array<std::uint8_t, 32> by_byte{};  // index: the byte less 0x80
+    std::array<std::uint8_t, 43> by_sign{};  // 1252's bytes less 0x80, then the ASCII signs
 };
 page_punctuation touching_punctuation(std::u32string_view s);
 // How many of those both readings (indices into mojibake_readings()) hold as
@@ -43,6 +45,12 @@ page_punctuation touching_punctuation(std::u32string_view s);
 // to be in those readings. None where either holds them as themselves
 // (VNI-Windows, UTF-8).
 int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b);
+// The same for the ASCII signs alone, which make words of their own where the
+// reading gives letters ("@« kinh" for độ kinh in Zeledit).
+int stand_ins_of_readings(const page_punctuation &p, std::size_t a, std::size_t b);
+// Whether a line of ASCII may be mojibake in the reading: it has ASCII signs
+// touching letters that the reading holds as letters ("L|i").
+bool ascii_in_reading(std::u32string_view line, std::size_t reading);
 // Scores a line. A line without a line break ends the text, which may have cut
 // its last word short ("Hiể" of hiểu): where that word is no syllable but an
 // ending makes it one, it is scored as that syllable. `room` is space to work in.
