@@ -31,6 +31,7 @@ struct line_info {
     bool ascii;            // ASCII only
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
+    bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
 };
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
@@ -75,7 +76,7 @@ struct line_scores {
     int glued = 0;  // signs glued inside words as it stands
     int touching = 0;  // signs touching letters or one another (touching_signs)
     page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
-    int context = -1;  // the text's reading, proven before the line's paragraph, or -1
+    int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -124,15 +125,6 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     return true;
 }
 
-// The punctuation touching the line's letters that reading k, and the text's
-// reading where one is proven, hold as something else: a quotation mark that
-// the text's reading holds as one is what it is ("s”" in VNI-Windows text).
-int wrong_punctuation(const line_scores &s, std::size_t k, bool ascii_only = false)
-{
-    const std::size_t proven = s.context >= 0 ? std::size_t(s.context) : k;
-    return ascii_only ? stand_ins_of_readings(s.punctuation, k, proven) : punctuation_of_readings(s.punctuation, k, proven);
-}
-
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k);
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k);
 
@@ -155,7 +147,8 @@ void score_all(std::u32string_view text, const line_info &l, line_scores *s, moj
         }
         s->undone[k] = undo_and_score(text, l, k, &s->by_reading[k], &scratch.fixed, scratch);
         const reading_score &r = s->by_reading[k];
-        s->keeps[k] = s->undone[k] && may_govern(r, *s, k) && !shown_by_counts(r, *s, k) && keeps_syllables(line, scratch.fixed);
+        s->keeps[k] = s->undone[k] && may_govern(r, *s, k) && !shown_by_counts(r, *s, k) &&
+                      keeps_syllables(line, scratch.fixed);
     }
 }
 
@@ -168,7 +161,7 @@ int paragraph_reading(const std::vector<line_info> &lines, const std::vector<lin
     reading_score as_is;
     int glued = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].plain && !settled[i])
+        if (!lines[i].plain && !settled[i] && !lines[i].stand_ins)
             as_is += scores[i].as_is, glued += scores[i].glued;
     int best = -1;
     reading_score best_score;
@@ -176,7 +169,7 @@ int paragraph_reading(const std::vector<line_info> &lines, const std::vector<lin
         reading_score sum;
         bool all = true;
         for (std::size_t i = 0; i < lines.size() && all; ++i)
-            if (!lines[i].plain && !settled[i])
+            if (!lines[i].plain && !settled[i] && !lines[i].stand_ins)
                 all = scores[i].undone[k], sum += scores[i].by_reading[k];
         if (all && (best < 0 || sum.value() > best_score.value()))
             best = int(k), best_score = sum;
@@ -237,8 +230,9 @@ int own_reading(const line_scores &s, int paragraph)
 // reads right, so this never touches it.
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return (!reads_right(s.as_is) || s.touching > 0 || wrong_punctuation(s, k) > 0) && r.bad == 0 &&
-           r.undecoded == 0 && r.words <= s.as_is.words + s.glued + s.touching + wrong_punctuation(s, k, true) &&
+    const int wrong = punctuation_of_readings(s.punctuation, k, s.context);  // 1252's or ASCII's signs
+    return (!reads_right(s.as_is) || s.touching > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
+           r.words <= s.as_is.words + s.glued + s.touching + stand_ins_of_readings(s.punctuation, k, s.context) &&
            r.value() > s.as_is.value();
 }
 
@@ -247,7 +241,8 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 // "phép lô-gíc", shows neither).
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching > 0 || wrong_punctuation(s, k) > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
+    return s.glued > 0 || s.touching > 0 || punctuation_of_readings(s.punctuation, k, s.context) > 0 ||
+           r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
 }
 
 // may_govern, and shown by the counts or by the reading keeping the line's
@@ -356,6 +351,23 @@ std::vector<bool> settled_by(std::u32string_view text, const std::vector<line_in
     return settled;
 }
 
+// Makes the lines of ASCII that may be mojibake in reading k (ascii_in_reading)
+// lines to decide, scored as they stand and (with all) in every reading.
+void mark_stand_ins(std::u32string_view text, std::vector<line_info> &lines, std::size_t k,
+                    std::vector<line_scores> *scores, bool all, mojibake_scratch &scratch)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        line_info &l = lines[i];
+        if (!l.ascii || !ascii_in_reading(text.substr(l.from, l.to - l.from), int(k)))
+            continue;
+        l.plain = l.ascii = false, l.signs = l.stand_ins = true;
+        (*scores)[i] = score_as_is(text, l, scratch);
+        (*scores)[i].context = int(k);
+        if (all)
+            score_all(text, l, &(*scores)[i], scratch);
+    }
+}
+
 // Appends the lines, each undone by its chosen reading (or as it is), and notes
 // the lines undone; a settled line is already undone in fixed.
 void put_lines(std::u32string_view text, const std::vector<line_info> &lines, const std::vector<int> &chosen,
@@ -425,9 +437,6 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         lines.push_back(describe(held, at, to));
         at = to;
     }
-    for (line_info &l : lines)  // a line of ASCII may be mojibake in the text's reading
-        if (l.ascii && context >= 0 && ascii_in_reading(held.substr(l.from, l.to - l.from), std::size_t(context)))
-            l.plain = l.ascii = false, l.signs = true;
     std::vector<line_scores> scores(lines.size());
     bool all_right = true;  // every line reads right and has no marked word a context could change
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -436,6 +445,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
             scores[i].context = context;
             all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0;
         }
+    if (context >= 0)
+        mark_stand_ins(held, lines, std::size_t(context), &scores, false, scratch_);
     std::vector<int> chosen(lines.size(), -1);
     verdict v;
     std::vector<std::u32string> &fixed = scratch_.fixed_lines;
@@ -464,8 +475,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain && !settled[i] && scores[i].undone.empty())
             score_all(held, lines[i], &scores[i], scratch_);
-    if (paragraph < 0)
-        paragraph = paragraph_reading(lines, scores, settled);
+    if (paragraph < 0 && (paragraph = paragraph_reading(lines, scores, settled)) >= 0 && context < 0)
+        mark_stand_ins(held, lines, std::size_t(paragraph), &scores, true, scratch_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         chosen[i] = settled[i] ? context : lines[i].plain ? -1 : own_reading(scores[i], paragraph);
         if (chosen[i] >= 0)

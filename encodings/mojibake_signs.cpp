@@ -109,7 +109,12 @@ static char32_t page_punctuation_at(int b)
 // The place of c among the signs of page_punctuation, or -1.
 static int sign_place(char32_t c)
 {
+    constexpr std::uint64_t high = 0x78000001F8000001;  // ascii_stand_ins, by their code less 0x40
+    if (c < 0x40)
+        return -1;
     if (c < 0x80) {
+        if ((high >> (c - 0x40) & 1) == 0)
+            return -1;
         const std::size_t at = ascii_stand_ins.find(c);
         return at == std::u32string_view::npos ? -1 : 32 + int(at);
     }
@@ -175,20 +180,28 @@ static std::uint64_t mask_of_both(std::size_t a, std::size_t b)
     return masks[a] & masks[b];
 }
 
-int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b)
+int punctuation_of_readings(const page_punctuation &p, std::size_t k, int proven)
 {
-    return count_of(p, mask_of_both(a, b));
+    return count_of(p, mask_of_both(k, proven >= 0 ? std::size_t(proven) : k));
 }
 
-int stand_ins_of_readings(const page_punctuation &p, std::size_t a, std::size_t b)
+int stand_ins_of_readings(const page_punctuation &p, std::size_t k, int proven)
 {
-    return count_of(p, mask_of_both(a, b) & ~std::uint64_t(0xFFFFFFFF));
+    return count_of(p, mask_of_both(k, proven >= 0 ? std::size_t(proven) : k) & ~std::uint64_t(0xFFFFFFFF));
 }
 
-bool ascii_in_reading(std::u32string_view line, std::size_t reading)
+bool ascii_in_reading(std::u32string_view line, int reading)
 {
-    return mask_of_both(reading, reading) >> 32 != 0 &&
-           stand_ins_of_readings(touching_punctuation(line), reading, reading) > 0;
+    static const std::uint64_t any = [] {
+        std::uint64_t m = 0;
+        for (std::size_t k = 0; k < mojibake_readings().size(); ++k)
+            m |= mask_of_both(k, k);
+        return m >> 32;
+    }();
+    const std::uint64_t mask = reading >= 0 ? mask_of_both(std::size_t(reading), std::size_t(reading)) >> 32 : any;
+    if (mask == 0 || std::none_of(line.begin(), line.end(), [](char32_t c) { return sign_place(c) >= 32; }))
+        return false;
+    return count_of(touching_punctuation(line), mask << 32) > 0;
 }
 
 // The endings a syllable cut short by the text's end may have had.

@@ -40,17 +40,18 @@ struct page_punctuation {
     std::array<std::uint8_t, 43> by_sign{};  // 1252's bytes less 0x80, then the ASCII signs
 };
 page_punctuation touching_punctuation(std::u32string_view s);
-// How many of those both readings (indices into mojibake_readings()) hold as
-// something else, a letter mostly: what is wrong as it stands in a text proven
-// to be in those readings. None where either holds them as themselves
-// (VNI-Windows, UTF-8).
-int punctuation_of_readings(const page_punctuation &p, std::size_t a, std::size_t b);
+// How many of those reading k (an index into mojibake_readings()) and the
+// reading the text is proven in (`proven`, or -1 for none) hold as something
+// else, a letter mostly: what is wrong as it stands in such a text. None where
+// either holds them as themselves (VNI-Windows and UTF-8 hold the quotation
+// marks: "s”" in VNI-Windows text is what it is).
+int punctuation_of_readings(const page_punctuation &p, std::size_t k, int proven);
 // The same for the ASCII signs alone, which make words of their own where the
 // reading gives letters ("@« kinh" for độ kinh in Zeledit).
-int stand_ins_of_readings(const page_punctuation &p, std::size_t a, std::size_t b);
-// Whether a line of ASCII may be mojibake in the reading: it has ASCII signs
-// touching letters that the reading holds as letters ("L|i").
-bool ascii_in_reading(std::u32string_view line, std::size_t reading);
+int stand_ins_of_readings(const page_punctuation &p, std::size_t k, int proven);
+// Whether a line of ASCII may be mojibake in the reading (-1: in any): it has
+// ASCII signs touching letters that the reading holds as letters ("L|i").
+bool ascii_in_reading(std::u32string_view line, int reading);
 // Scores a line. A line without a line break ends the text, which may have cut
 // its last word short ("Hiể" of hiểu): where that word is no syllable but an
 // ending makes it one, it is scored as that syllable. `room` is space to work in.

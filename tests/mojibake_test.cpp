@@ -335,6 +335,29 @@ TEST(Mojibake, ShortLinesOfAnotherReadingWithoutABlankLine)
     }
 }
 
+// The encodings that put letters at ASCII's signs make lines of ASCII of short
+// ones ("L|i %s", "^ang in"): in the paragraph that proves the reading, before
+// the proof and after it, they take it; ASCII of the same signs in UTF-8
+// mojibake stays ("KP_Down").
+TEST(Mojibake, LinesOfAsciiInAReadingWithLettersAtItsSigns)
+{
+    const struct {
+        const char *reading;
+        const char32_t *text;
+    } cases[] = {
+        {"thinart-mac as cp1252", U"Lỗi %s\nĐang in\nKhông mở được tệp này vì không đủ quyền đọc.\nthư mục\nchu kỳ\n"},
+        {"zeledit as iso-8859-1", U"Lỗi %s\nĐang in\nKhông mở được tệp này vì không đủ quyền đọc.\nthư mục\nchu kỳ\n"},
+        {"utf-8 as cp1252", U"KP_Down\nKhông mở được tệp này vì không đủ quyền đọc.\n[--quiet] user@host\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reading);
+        std::u32string text;
+        ASSERT_TRUE(make_mojibake(mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))], c.text, &text));
+        mojibake_repairer fix;
+        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(c.text));
+    }
+}
+
 TEST(Mojibake, ShortLinesFollowTheReadingAroundThem)
 {
     std::u32string text, want;
