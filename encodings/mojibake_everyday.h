@@ -44,7 +44,7 @@ inline constexpr std::u32string_view everyday_syllables[] = {
     U"sáng", U"tối", U"đỏ", U"xanh", U"vàng", U"tím", U"đen", U"trắng", U"xám", U"hồng", U"nâu",
     U"phông", U"cỡ", U"lề", U"giấy", U"khổ", U"dọc", U"ngang", U"trái", U"phải", U"giữa",
     U"trên", U"dưới", U"đầu", U"cuối", U"góc", U"cạnh", U"nền", U"viền", U"bóng", U"đậm",
-    U"nghiêng", U"gạch", U"chân", U"bàn", U"phím", U"điện", U"thoại", U"mã", U"vạch",
+    U"nghiêng", U"gạch", U"chân", U"bàn", U"phím", U"điện", U"thoại", U"mã", U"vạch", U"cờ",
     // how things are
     U"đúng", U"sai", U"lỗi", U"hỏng", U"hư", U"tốt", U"xấu", U"mới", U"cũ", U"trống", U"rỗng",
     U"đầy", U"hợp", U"lệ", U"hạn", U"chế", U"độ", U"trạng", U"thái", U"tình", U"tổng", U"cộng",

@@ -348,6 +348,8 @@ TEST(Mojibake, LinesOfAsciiInAReadingWithLettersAtItsSigns)
         {"thinart-mac as cp1252", U"Lỗi %s\nĐang in\nKhông mở được tệp này vì không đủ quyền đọc.\nthư mục\nchu kỳ\n"},
         {"zeledit as iso-8859-1", U"Lỗi %s\nĐang in\nKhông mở được tệp này vì không đủ quyền đọc.\nthư mục\nchu kỳ\n"},
         {"utf-8 as cp1252", U"KP_Down\nKhông mở được tệp này vì không đủ quyền đọc.\n[--quiet] user@host\n"},
+        // Latin-1's division sign for ừ, touching a letter
+        {"vnu-windows as cp1252", U"Không mở được tệp này vì không đủ quyền đọc.\nLDA_DW (load doubleword, hai từ)\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reading);
@@ -400,7 +402,7 @@ const governed_case governed_cases[] = {
     {"viet-toan as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "bé", "có"}},
     // valid but rare syllables as they stand ("tâm", "cãm", "vén tét"), everyday words as the reading gives them
     {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tạm", "cấm", "vắn tắt"}},
-    {"vni as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ảnh", "bảng", "nhãn"}},
+    {"vni as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ảnh", "bảng", "cờ"}},
     // letters at ASCII's signs, lines of ASCII as they stand ("L|i", "th` m]c", "^ang in")
     {"thinart-mac as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Lỗi", "thư mục", "Âm thanh"}},
     {"zeledit as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Đang in", "chu kỳ", "đi"}},
