@@ -402,7 +402,8 @@ const governed_case governed_cases[] = {
     {"viet-toan as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "bé", "có"}},
     // valid but rare syllables as they stand ("tâm", "cãm", "vén tét"), everyday words as the reading gives them
     {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tạm", "cấm", "vắn tắt"}},
-    {"vni as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ảnh", "bảng", "cờ"}},
+    {"vni as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ảnh", "bảng", "nhãn"}},
+    {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"cờ", "lá cờ", "bỡ ngỡ"}},
     // letters at ASCII's signs, lines of ASCII as they stand ("L|i", "th` m]c", "^ang in")
     {"thinart-mac as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Lỗi", "thư mục", "Âm thanh"}},
     {"zeledit as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Đang in", "chu kỳ", "đi"}},
