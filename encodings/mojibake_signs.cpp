@@ -80,12 +80,13 @@ int glued_signs(std::u32string_view s)
 // "t÷" for từ in VNU): what the one-byte encodings leave where correct text
 // seldom has them, but may (German closes a quotation with «). Enough to call
 // a line wrong only where the text's reading is already proven.
-int touching_signs(std::u32string_view s)
+int touching_signs(std::u32string_view s, bool quotes)
 {
     int touching = 0;
     const auto near = [](char32_t c) { return is_letter(c) || is_stray_sign(c); };
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((s[i] < 0x80 || s[i] > 0xBF) && s[i] != U'×' && s[i] != U'÷')
+        if (((s[i] < 0x80 || s[i] > 0xBF) && s[i] != U'×' && s[i] != U'÷') ||
+            (!quotes && (s[i] == U'«' || s[i] == U'»' || s[i] == U'\u00A0')))
             continue;
         const bool before = i > 0 && near(s[i - 1]), after = i + 1 < s.size() && near(s[i + 1]);
         // A no-break space between two letters (VNI for DOS writes á so) only

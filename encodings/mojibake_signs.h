@@ -28,7 +28,9 @@ int glued_signs(std::u32string_view s);
 // encodings leave where correct text seldom has them, but may (German closes a
 // quotation with «, Czech puts a no-break space after a one-letter word).
 // Enough to call a line wrong only where the text's reading is already proven.
-int touching_signs(std::u32string_view s);
+// Without quotes, the guillemets and no-break spaces are left out (German and
+// French quote so, French with no-break spaces inside).
+int touching_signs(std::u32string_view s, bool quotes = true);
 // The punctuation of code page 1252 at its bytes 0x80-0x9F (quotation marks,
 // the ellipsis, dashes, daggers) touching a letter or a stray sign, and the
 // ASCII signs @ [ \ ] ^ _ ` { | } ~ inside a word or touching a letter beyond

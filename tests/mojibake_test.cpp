@@ -360,6 +360,21 @@ TEST(Mojibake, LinesOfAsciiInAReadingWithLettersAtItsSigns)
     }
 }
 
+// Paragraphs before the one that proves the reading, that read right as they
+// stand but for Latin-1's signs touching their letters ("ghi ch£ %d", "c¢"):
+// they wait for the reading and take it.
+TEST(Mojibake, ParagraphsWithSignsWaitForTheReadingAfterThem)
+{
+    const std::u32string meant = U"ghi chú %d\n\ncó\n\nKhông mở được tệp này vì không đủ quyền đọc.\n";
+    for (const char *reading : {"vni as cp1252", "vni as iso-8859-1"}) {
+        SCOPED_TRACE(reading);
+        std::u32string text;
+        ASSERT_TRUE(make_mojibake(mojibake_readings()[std::size_t(find_mojibake_reading(reading))], meant, &text));
+        mojibake_repairer fix;
+        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(meant));
+    }
+}
+
 TEST(Mojibake, ShortLinesFollowTheReadingAroundThem)
 {
     std::u32string text, want;
