@@ -77,6 +77,7 @@ struct line_scores {
     int touching = 0;  // signs touching letters or one another (touching_signs)
     page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
     int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
+    int foreign = 0;   // letters neither ASCII's nor Vietnamese (foreign_letters)
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -93,6 +94,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
+    s.foreign = foreign_letters(line);
     if (l.signs)
         s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
@@ -238,11 +240,12 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 
 // Whether the line's signs or its counts alone show the reading right, so that
 // keeps_syllables need not be asked (correct Vietnamese with a refused word,
-// "phép lô-gíc", shows neither).
+// "phép lô-gíc", shows neither; a letter no Vietnamese has, "ñáp", shows it).
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching > 0 || punctuation_of_readings(s.punctuation, k, s.context) > 0 ||
-           r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
+    return s.glued > 0 || s.touching > 0 || s.foreign > 0 ||
+           punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
+           s.as_is.bad > s.as_is.marked;
 }
 
 // may_govern, and shown by the counts or by the reading keeping the line's

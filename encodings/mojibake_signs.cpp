@@ -205,6 +205,14 @@ bool ascii_in_reading(std::u32string_view line, int reading)
     return count_of(touching_punctuation(line), mask << 32) > 0;
 }
 
+int foreign_letters(std::u32string_view s)
+{
+    int n = 0;
+    for (char32_t c : s)
+        n += c >= 0xC0 && is_letter(c) && letter_index(c) < 0;
+    return n;
+}
+
 // The endings a syllable cut short by the text's end may have had.
 static constexpr std::u32string_view cut_endings[] = {U"n", U"ng", U"c", U"ch", U"m", U"nh", U"p", U"t", U"u", U"i", U"o", U"y"};
 
