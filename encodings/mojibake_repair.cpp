@@ -121,7 +121,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
                                                        : score_line(scored, scratch.words, scratch.middle);
     if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
-    if (score->bad > 0 && score->bad <= score->marked)
+    if (score->bad > 0 && score->bad <= score->marked + 12)  // a few words run together, even alone on a line
         credit_joined_words(*fixed, *score, scratch.words);
     credit_everyday_words(scored, *score);
     return true;

@@ -294,7 +294,8 @@ bool unglue_conversions(std::u32string_view line, std::u32string &room)
 // ones, "lớgặc"; French's "être" through a wrong page gives "Ítre").
 static bool joined_half(const char32_t *w, std::size_t n, word_cache &words)
 {
-    const reading_score r = score_reading(w, n, words);
+    reading_score r = score_reading(w, n, words);
+    credit_everyday_words(std::u32string_view(w, n), r);
     return r.marked_words == 1 && r.common > 0;
 }
 

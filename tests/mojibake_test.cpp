@@ -421,6 +421,9 @@ const governed_case governed_cases[] = {
     {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"cờ", "lá cờ", "bỡ ngỡ"}},
     // a letter no Vietnamese word has ("ñáp Ùng" for Đáp ứng), beside a syllable the reading changes
     {"ormis as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Thông tin HTTP Đáp ứng:", "Tên Đáp ứng", "Đáp ứng nhanh"}},
+    // lines of nothing but words run together, of everyday syllables
+    {"ormis as iso-8859-1", "Không mở được tệp này vì không đủ quyền đọc.", {"ChưaBiết2", "NgườiDùng", "TênTệp"}},
+    {"utf-8 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"TênTệp: %s", "MậtKhẩu", "NgườiDùng"}},
     // letters at ASCII's signs, lines of ASCII as they stand ("L|i", "th` m]c", "^ang in")
     {"thinart-mac as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Lỗi", "thư mục", "Âm thanh"}},
     {"zeledit as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Đang in", "chu kỳ", "đi"}},
