@@ -54,9 +54,9 @@ int stand_ins_of_readings(const page_punctuation &p, std::size_t k, int proven);
 // Whether a line of ASCII may be mojibake in the reading (-1: in any): it has
 // ASCII signs touching letters that the reading holds as letters ("L|i").
 bool ascii_in_reading(std::u32string_view line, int reading);
-// Letters inside words that are neither ASCII's nor Vietnamese ("ñáp" for Đáp
-// in ORMIS, "Tét" aside): a line of Vietnamese with one is shown wrong where
-// the text's reading is proven and gives every word clean.
+// Letters that are neither ASCII's nor Vietnamese ("ñáp" for Đáp in ORMIS): a
+// line of Vietnamese with one is shown wrong where the text's reading is
+// proven and gives every word clean.
 int foreign_letters(std::u32string_view s);
 // Scores a line. A line without a line break ends the text, which may have cut
 // its last word short ("Hiể" of hiểu): where that word is no syllable but an
