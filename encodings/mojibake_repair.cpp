@@ -442,14 +442,11 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     }
     std::vector<line_scores> scores(lines.size());
     bool all_right = true;  // every line reads right and has no marked word a context could change
-    bool touched = false;   // some line has signs touching letters, wrong in a reading found later
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain) {
             scores[i] = score_as_is(held, lines[i], scratch_);
             scores[i].context = context;
             all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0;
-            touched |= scores[i].touching > 0 &&
-                       touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
         }
     if (context >= 0)
         mark_stand_ins(held, lines, std::size_t(context), &scores, false, scratch_);
@@ -476,7 +473,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     }
     if (paragraph < 0 && all_right && context < 0) {
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
-        v.unsure = touched;
+        for (std::size_t i = 0; i < lines.size() && !v.unsure; ++i)  // signs touching letters, wrong in a reading found later
+            v.unsure = scores[i].touching > 0 && touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
         return v;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)

@@ -121,8 +121,15 @@ static int sign_place(char32_t c)
     }
     if (c < 0x2010 || c > 0x2122)
         return -1;
-    const int b = page_byte(code_page::cp1252, c);
-    return b >= 0x80 && b < 0xA0 ? b - 0x80 : -1;
+    static const std::array<std::int8_t, 0x2123 - 0x2010> places = [] {  // 1252's bytes less 0x80, by character
+        std::array<std::int8_t, 0x2123 - 0x2010> p;
+        p.fill(-1);
+        for (int b = 0x80; b < 0xA0; ++b)
+            if (const char32_t ch = (*page_info(code_page::cp1252).chars)[b - 0x80]; ch >= 0x2010 && ch <= 0x2122)
+                p[ch - 0x2010] = std::int8_t(b - 0x80);
+        return p;
+    }();
+    return places[c - 0x2010];
 }
 
 page_punctuation touching_punctuation(std::u32string_view s)
@@ -318,37 +325,40 @@ void credit_joined_words(std::u32string_view s, reading_score &r, word_cache &wo
     }
 }
 
-// everyday_syllables, marked and not among the language model's common ones, sorted.
-static std::vector<std::u32string> everyday_words()
+// A word's key: its letters, small, hashed.
+static std::uint64_t small_key(std::u32string_view w)
 {
-    std::vector<std::u32string> words;
+    std::uint64_t h = 0xCBF29CE484222325;
+    for (char32_t c : w)
+        h = (h ^ (c >= U'A' && c <= U'Z' ? c + 0x20 : c < 0x80 ? c : small_letter_of(c))) * 0x100000001B3;
+    return h;
+}
+
+// The keys of everyday_syllables, marked and not among the language model's common ones, sorted.
+static std::vector<std::uint64_t> everyday_keys()
+{
+    std::vector<std::uint64_t> keys;
     word_cache cache;
     for (std::u32string_view w : everyday_syllables)
         if (std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
             score_reading(w.data(), w.size(), cache).common == 0)
-            words.emplace_back(w);
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+            keys.push_back(small_key(w));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
 }
 
 void credit_everyday_words(std::u32string_view s, reading_score &r)
 {
-    static const std::vector<std::u32string> everyday = everyday_words();
+    static const std::vector<std::uint64_t> everyday = everyday_keys();
     if (r.bad != 0 || r.marked_words == 0)
         return;
     word_walk walk{s};
     std::u32string_view w;
-    std::u32string small;
-    while (walk.next(&w)) {
-        if (w.size() > 7 || std::none_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }))
-            continue;
-        small.clear();
-        for (char32_t c : w)
-            small += c >= U'A' && c <= U'Z' ? c + 0x20 : small_letter_of(c);
-        if (std::binary_search(everyday.begin(), everyday.end(), small))
+    while (walk.next(&w))
+        if (w.size() <= 7 && std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
+            std::binary_search(everyday.begin(), everyday.end(), small_key(w)))
             r.common += std::int64_t(w.size());
-    }
 }
 
 // Whether `fixed`, word for word, has every marked syllable of `line` as it
