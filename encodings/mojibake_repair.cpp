@@ -473,8 +473,10 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     }
     if (paragraph < 0 && all_right && context < 0) {
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
-        for (std::size_t i = 0; i < lines.size() && !v.unsure; ++i)  // signs touching letters, wrong in a reading found later
-            v.unsure = scores[i].touching > 0 && touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
+        // Signs touching letters, wrong in a reading found later: it waits for one.
+        for (std::size_t i = 0; i < lines.size() && !v.unsure; ++i)
+            v.unsure = scores[i].touching > 0 &&
+                       touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
         return v;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
