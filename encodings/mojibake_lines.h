@@ -30,6 +30,7 @@ struct line_info {
     bool ascii;            // ASCII only
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
+    bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
 };
 
 // The line text[from..to).

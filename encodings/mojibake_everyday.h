@@ -1,0 +1,103 @@
+// Marked syllables of everyday Vietnamese beyond the language model's commonest
+// ones: the words of ordinary prose, of offices and of computers, written down
+// from the language (not counted from any text), in small letters. A reading
+// whose letters land on valid syllables as they stand ("Vén tét", "bàng",
+// "ành" for Vắn tắt, bảng, ảnh in VNI for DOS) is told from correct text by
+// these: mojibake makes rare syllables, the text it came from everyday ones.
+#pragma once
+
+#include <string_view>
+
+// clang-format off
+inline constexpr std::u32string_view everyday_syllables[] = {
+    // doing and making
+    U"chạy", U"dừng", U"tắt", U"bật", U"nhấn", U"bấm", U"gõ", U"nhập", U"xuất", U"tải", U"lưu",
+    U"xóa", U"xoá", U"sửa", U"chép", U"dán", U"cắt", U"ghép", U"nối", U"tách", U"gộp", U"trộn",
+    U"đổi", U"chuyển", U"đẩy", U"kéo", U"thả", U"gắn", U"gỡ", U"cài", U"đặt", U"khởi", U"động",
+    U"chặn", U"cấm", U"cấp", U"phép", U"quyền", U"kiểm", U"duyệt", U"xác", U"nhận", U"hủy", U"huỷ",
+    U"bỏ", U"giữ", U"khóa", U"khoá", U"mã", U"hóa", U"hoá", U"giải", U"nén", U"ghi", U"đè",
+    U"đọc", U"viết", U"vẽ", U"in", U"quét", U"dò", U"lọc", U"sắp", U"xếp", U"đếm", U"tính",
+    U"đo", U"thử", U"chọn", U"lựa", U"bấm", U"cuộn", U"nhảy", U"lặp", U"lại", U"trả", U"gửi",
+    U"nhắn", U"nhắc", U"báo", U"cảnh", U"hỏi", U"đáp", U"giúp", U"hướng", U"dẫn", U"chỉ", U"định",
+    U"dựng", U"xây", U"tạo", U"sinh", U"thực", U"hiện", U"thi", U"hành", U"xử", U"lý", U"lí",
+    U"bắt", U"đầu", U"kết", U"thúc", U"hoàn", U"tất", U"tiếp", U"tục", U"chờ", U"đợi", U"treo",
+    U"thoát", U"vào", U"đăng", U"ký", U"kí", U"nhớ", U"quên", U"mượn", U"trả", U"đóng", U"mở",
+    U"bảo", U"vệ", U"phục", U"hồi", U"sao", U"lưu", U"đồng", U"bộ", U"cập", U"nhật", U"nâng",
+    U"hạ", U"giảm", U"tăng", U"thu", U"phóng", U"to", U"thêm", U"bớt", U"gồm", U"chứa", U"đựng",
+    U"thấy", U"tìm", U"kiếm", U"hiển", U"thị", U"ẩn", U"hiện", U"xem", U"trước", U"sau",
+    // things on a screen and in a file
+    U"tệp", U"tập", U"thư", U"mục", U"đường", U"dẫn", U"bảng", U"ảnh", U"hình", U"ô", U"cột",
+    U"hàng", U"dòng", U"trang", U"khung", U"cửa", U"sổ", U"nút", U"thanh", U"menu", U"biểu",
+    U"tượng", U"phím", U"chuột", U"màn", U"máy", U"tính", U"mạng", U"lưới", U"địa", U"chỉ",
+    U"trình", U"duyệt", U"phần", U"mềm", U"cứng", U"đĩa", U"ổ", U"bộ", U"nhớ", U"đệm", U"tạm",
+    U"lệnh", U"tham", U"số", U"đối", U"biến", U"hằng", U"hàm", U"kiểu", U"dạng", U"định", U"mẫu",
+    U"chuỗi", U"ký", U"kí", U"tự", U"chữ", U"từ", U"câu", U"đoạn", U"văn", U"bản", U"nhãn",
+    U"tên", U"họ", U"nhóm", U"người", U"dùng", U"chủ", U"khách", U"mật", U"khẩu", U"tài",
+    U"khoản", U"dịch", U"vụ", U"ứng", U"cấu", U"hình", U"thiết", U"lập", U"tùy", U"tuỳ",
+    U"giá", U"trị", U"mặc", U"khoảng", U"trắng", U"dấu", U"cách", U"phẩy", U"chấm", U"gạch",
+    U"ngoặc", U"kép", U"đơn", U"lớp", U"nhánh", U"cây", U"gốc", U"lá", U"nút", U"nhân", U"lõi",
+    U"luồng", U"tiến", U"trình", U"tác", U"vụ", U"việc", U"sự", U"kiện", U"tín", U"hiệu",
+    U"cổng", U"ổ", U"cắm", U"gói", U"thư", U"viện", U"mô", U"đun", U"phiên", U"bản", U"sửa",
+    U"đổi", U"nhật", U"ký", U"lịch", U"sử", U"bản", U"ghi", U"mục", U"lục", U"chương", U"phụ",
+    U"lục", U"chú", U"thích", U"ghi", U"chú", U"tóm", U"tắt", U"vắn", U"tắt", U"đầy", U"đủ",
+    U"âm", U"thanh", U"tiếng", U"nhạc", U"bài", U"hát", U"phim", U"ảnh", U"màu", U"sắc", U"độ",
+    U"sáng", U"tối", U"đỏ", U"xanh", U"vàng", U"tím", U"đen", U"trắng", U"xám", U"hồng", U"nâu",
+    U"phông", U"cỡ", U"lề", U"giấy", U"khổ", U"dọc", U"ngang", U"trái", U"phải", U"giữa",
+    U"trên", U"dưới", U"đầu", U"cuối", U"góc", U"cạnh", U"nền", U"viền", U"bóng", U"đậm",
+    U"nghiêng", U"gạch", U"chân", U"bàn", U"phím", U"điện", U"thoại", U"mã", U"vạch", U"cờ",
+    // how things are
+    U"đúng", U"sai", U"lỗi", U"hỏng", U"hư", U"tốt", U"xấu", U"mới", U"cũ", U"trống", U"rỗng",
+    U"đầy", U"hợp", U"lệ", U"hạn", U"chế", U"độ", U"trạng", U"thái", U"tình", U"tổng", U"cộng",
+    U"riêng", U"chung", U"công", U"khai", U"bí", U"mật", U"an", U"toàn", U"nguy", U"hiểm",
+    U"chính", U"xác", U"rõ", U"ràng", U"nhanh", U"chậm", U"sẵn", U"sàng", U"bận", U"rảnh",
+    U"lớn", U"nhỏ", U"dài", U"ngắn", U"rộng", U"hẹp", U"cao", U"thấp", U"nặng", U"nhẹ",
+    U"đơn", U"giản", U"phức", U"tạp", U"đặc", U"biệt", U"thường", U"xuyên", U"tạm", U"thời",
+    U"tối", U"đa", U"thiểu", U"đủ", U"thiếu", U"thừa", U"khác", U"giống", U"bằng", U"nhau",
+    U"tương", U"thích", U"hỗ", U"trợ", U"lạ", U"quen", U"cục", U"bộ", U"toàn", U"cầu",
+    U"nội", U"dung", U"ngoại", U"tuyệt", U"đối", U"tương", U"ứng", U"trực", U"tiếp",
+    U"gián", U"tự", U"động", U"thủ", U"công", U"bình", U"thường", U"bất", U"ngờ", U"hợp",
+    U"đã", U"chưa", U"vẫn", U"đang", U"sẽ", U"được", U"bị", U"phải", U"nên", U"cần", U"muốn",
+    // people, places and life
+    U"tôi", U"bạn", U"anh", U"chị", U"em", U"ông", U"bà", U"cụ", U"cậu", U"mợ", U"dì", U"thím",
+    U"gia", U"đình", U"trẻ", U"già", U"bé", U"lớn", U"nam", U"nữ", U"đàn", U"phụ", U"học",
+    U"sinh", U"giáo", U"viên", U"bác", U"sĩ", U"kỹ", U"kĩ", U"sư", U"nhà", U"nước", U"làng",
+    U"xã", U"huyện", U"tỉnh", U"thành", U"phố", U"quốc", U"gia", U"thế", U"giới", U"đất",
+    U"miền", U"bắc", U"trung", U"nam", U"đông", U"tây", U"biển", U"sông", U"hồ", U"núi", U"rừng",
+    U"đồng", U"ruộng", U"lúa", U"gạo", U"cơm", U"phở", U"bánh", U"mì", U"thịt", U"cá", U"rau",
+    U"quả", U"trái", U"nước", U"chè", U"trà", U"cà", U"phê", U"sữa", U"đường", U"muối",
+    U"áo", U"quần", U"giày", U"dép", U"mũ", U"nón", U"túi", U"ví", U"tiền", U"đồng", U"giá",
+    U"chợ", U"cửa", U"hàng", U"siêu", U"thị", U"bệnh", U"viện", U"trường", U"lớp", U"văn",
+    U"phòng", U"công", U"ty", U"xưởng", U"nghề", U"nghiệp", U"việc", U"làm", U"lương",
+    U"sức", U"khỏe", U"khoẻ", U"bệnh", U"đau", U"ốm", U"thuốc", U"vui", U"buồn", U"giận",
+    U"sợ", U"thương", U"ghét", U"thích", U"mến", U"yêu", U"nhớ", U"mong", U"ước", U"hy",
+    U"vọng", U"tin", U"tưởng", U"nghĩ", U"hiểu", U"biết", U"học", U"dạy", U"nói", U"kể",
+    U"chuyện", U"đi", U"đến", U"về", U"ở", U"ngồi", U"đứng", U"nằm", U"ngủ", U"thức", U"dậy",
+    U"ăn", U"uống", U"nấu", U"rửa", U"giặt", U"quét", U"dọn", U"chơi", U"đá", U"bóng", U"bơi",
+    U"xe", U"đạp", U"máy", U"buýt", U"tàu", U"hỏa", U"hoả", U"bay", U"thuyền", U"cầu", U"ga",
+    U"sân", U"vườn", U"hoa", U"cỏ", U"chim", U"chó", U"mèo", U"gà", U"vịt", U"lợn", U"bò",
+    U"trâu", U"ngựa", U"voi", U"hổ", U"khỉ", U"rắn", U"chuột", U"muỗi", U"kiến", U"ong",
+    // time and number
+    U"giờ", U"phút", U"giây", U"ngày", U"tháng", U"năm", U"tuần", U"thứ", U"hôm", U"qua",
+    U"nay", U"mai", U"sáng", U"trưa", U"chiều", U"tối", U"đêm", U"lúc", U"khi", U"trước",
+    U"sau", U"sớm", U"muộn", U"trễ", U"kịp", U"hạn", U"chót", U"lần", U"đầu", U"tiên", U"cuối",
+    U"một", U"hai", U"ba", U"bốn", U"năm", U"sáu", U"bảy", U"tám", U"chín", U"mười", U"mươi",
+    U"trăm", U"nghìn", U"ngàn", U"vạn", U"triệu", U"tỷ", U"tỉ", U"nửa", U"rưỡi", U"phần",
+    U"trăm", U"lẻ", U"chẵn", U"mỗi", U"mọi", U"vài", U"nhiều", U"ít", U"hết", U"cả",
+    // thought, speech and grammar
+    U"vì", U"nếu", U"thì", U"mà", U"nhưng", U"hoặc", U"hay", U"và", U"với", U"cùng", U"của",
+    U"để", U"cho", U"bởi", U"tại", U"do", U"nhờ", U"theo", U"như", U"giống", U"khỏi",
+    U"rồi", U"đã", U"vừa", U"mới", U"sắp", U"đừng", U"chớ", U"hãy", U"nhé", U"nhỉ", U"ạ",
+    U"vâng", U"dạ", U"ừ", U"ồ", U"à", U"ơi", U"chứ", U"đấy", U"đó", U"kìa", U"nào", U"gì",
+    U"sao", U"đâu", U"bao", U"giờ", U"thế", U"vậy", U"thật", U"sự", U"quả", U"nhiên",
+    U"chắc", U"chắn", U"có", U"lẽ", U"hình", U"như", U"dường", U"luôn", U"luôn", U"mãi",
+    U"ngay", U"liền", U"lập", U"tức", U"dần", U"thỉnh", U"thoảng", U"hiếm", U"khi",
+    U"ý", U"kiến", U"nghĩa", U"lý", U"do", U"nguyên", U"nhân", U"kết", U"quả", U"mục", U"đích",
+    U"vấn", U"đề", U"câu", U"hỏi", U"trả", U"lời", U"giải", U"pháp", U"cách", U"thức",
+    U"phương", U"án", U"kế", U"hoạch", U"dự", U"chương", U"trình", U"chính", U"sách", U"luật",
+    U"quy", U"tắc", U"điều", U"khoản", U"hợp", U"đồng", U"giấy", U"tờ", U"hồ", U"sơ",
+    U"tiêu", U"chuẩn", U"đề", U"nghị", U"xuất", U"ý", U"tưởng", U"khả", U"năng", U"tính",
+    U"năng", U"chức", U"tác", U"dụng", U"hiệu", U"quả", U"suất", U"lượng", U"chất",
+    U"số", U"liệu", U"dữ", U"tài", U"nguồn", U"đích", U"ngôn", U"ngữ", U"tiếng", U"việt",
+    U"dịch", U"thuật", U"bản", U"địa", U"hóa", U"phát", U"triển", U"kỹ", U"nghệ", U"khoa",
+};
+// clang-format on
