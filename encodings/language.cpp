@@ -292,7 +292,8 @@ void add_mark(word_state &w, const char_class &k)
         w.broken |= s == sym_none;
         last.symbol = s;
     }
-    w.key = (w.key & ~std::uint64_t(0x1FF)) | key_bits(last);
+    if (!w.broken)  // a broken word's key is never asked for, and its letters may have gaps (foreign ones)
+        w.key = (w.key & ~std::uint64_t(0x1FF)) | key_bits(last);
 }
 
 }  // namespace
