@@ -90,6 +90,7 @@ public:
     struct verdict {
         int last_reading = -1;  // the reading of its last line that proved one, or -1
         bool unsure = false;    // it has lines that some reading might undo but none proved
+        signed char last_proof = 0;  // what its last line that proved anything proved: 1 a reading, -1 correct text
     };
 
 private:
@@ -113,6 +114,7 @@ private:
     std::size_t scanned_ = 0;  // how much of text_ has been looked at for its end
     std::int64_t line_ = 0;    // lines passed on so far
     int context_ = -1;         // the reading the text was last found in, for short lines
+    bool correct_last_ = false;  // the last line that proved anything was proven correct (mojibake_follow.h)
     // Paragraphs that only the text after them can decide (the first ones of a
     // text, before any reading is known), with the blank lines between them.
     std::vector<waiting_piece> waiting_;

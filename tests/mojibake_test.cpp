@@ -369,6 +369,10 @@ const governed_case governed_cases[] = {
     {"cp1258 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.",
      {"Hai tập tin %s và %s là khác nhau.", "%s: không thể xóa %s", "dùng GID này cho nhóm mới"}},  // the good words kept
     {"viscii as cp1252", "Chúng tôi đã gửi thư cho anh ấy nhưng chưa nhận được.", {"tự %s", "lệnh", "kiểu: %u"}},
+    // Lines that read right as they stand (TCVN3's "Mò", "nót", "trén", VNI's "toác", "goàm").
+    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"\t\tMũ (%d bit):", "nút xoay", "a trộn"}},
+    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Dừng", "<tự sinh>", "dịch vụ"}},
+    {"vni-windows as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tốc", "bao gồm", "Lỗi"}},
 };
 
 TEST(Mojibake, ShortLinesTakeTheReadingTheTextProved)
@@ -409,6 +413,35 @@ TEST(Mojibake, ShortParagraphOfAnotherReadingAndCorrectLinesBeside)
     }
     mojibake_repairer fix;
     EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
+}
+
+// After a paragraph of mojibake, a correct paragraph whose short lines the
+// text's reading would also undo into valid syllables ("Phong bì" into TCVN3's
+// "Phong bỡ", "xóa" into "xúa") stays: its everyday words, or its several
+// marked syllables, show it correct. A line of mojibake that reads right by
+// chance after it follows the reading again only with a proof nearer.
+TEST(Mojibake, CorrectShortLinesAfterMojibakeStay)
+{
+    const struct {
+        const char *reading;
+        const char *correct;  // a paragraph of correct short lines
+    } cases[] = {
+        {"tcvn3 as cp1252", "Phong bì 10\nPhong bì 11\n"},
+        {"tcvn3 as cp1252", "xóa URLs\nmã hóa\n"},
+        {"tcvn3 as cp1252", "Chép URL\nT_rái:\n"},
+        {"tcvn3 as cp1252", "Câm\n_Thôi\nLù_i\n"},
+        {"vni-windows as cp1252", "Phong bì DL\nedp Âu\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.correct);
+        const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
+        const std::u32string proof = U"Không mở được tệp này vì không đủ quyền đọc.\n\n", correct = utf8_chars(c.correct);
+        std::u32string text;
+        ASSERT_TRUE(make_mojibake(r, proof, &text));
+        text += correct;
+        mojibake_repairer fix;
+        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(proof + correct));
+    }
 }
 
 TEST(Mojibake, BlockEdgesChangeNothing)

@@ -140,8 +140,10 @@ way_result evaluate_way(const way &w, const std::u32string &text)
             const std::u32string got = repaired(broken);
             result.right[k] += got == truth;
             ++result.tried[k];
-            if (got != truth && explain)
+            if (got != truth && explain) {
+                std::fprintf(stderr, "=== %zu [%s]\n", window_lengths[k], utf8_of(truth).c_str());
                 show_wrong(way_name(w), truth, got);
+            }
         }
     }
     return result;
@@ -379,6 +381,10 @@ int main(int argc, char **argv)
     random_gen.seed(seed);
     const std::u32string text = utf8_chars(read_file(argv[arg]));
     std::printf("Vietnamese: %zu characters; %d windows per way and length.\n\n", text.size(), windows);
+    if (only_way && std::strcmp(only_way, "mixed") == 0) {
+        print_mixed(text);
+        return 0;
+    }
     print_repair_table(text);
     if (only_way)
         return 0;

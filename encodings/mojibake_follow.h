@@ -1,0 +1,76 @@
+// Lines that read right as they stand by chance: TCVN3's "Mò" for Mũ, "nót"
+// for nút, VNI's "Soá" for Số. Nothing in such a line shows it wrong, so it
+// follows the nearest line that proved something: a line some reading proved
+// (mojibake_repair.cpp's chosen readings) or a line proven correct, one that
+// reads right with marked syllables that no reading turns into clean
+// Vietnamese ("Mật khẩu", whose ậ no code page beside Vietnamese's holds).
+// Correct text proves no reading, so nothing here touches it.
+#pragma once
+
+#include "encodings/mojibake_judge.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace mojibake_follow {
+
+// What the last line that proved anything proved.
+enum class proof { none, reading, correct };
+
+// Whether reading r turns a line that reads right as it stands (as_is) into
+// clean Vietnamese: no bad letters, no more words, its marked syllables at
+// least as many (and one at least).
+inline bool undoes_clean(const reading_score &r, const reading_score &as_is)
+{
+    return r.bad == 0 && r.undecoded == 0 && r.words <= as_is.words && r.marked_words >= 1 &&
+           r.marked_words >= as_is.marked_words;
+}
+
+// Whether a line no reading proved is proven correct: it reads right with
+// marked syllables and no reading undoes it into clean Vietnamese.
+template <class Clean>
+bool proven_correct(const reading_score &as_is, std::size_t readings, Clean clean)
+{
+    if (!mojibake_judge::reads_right(as_is) || as_is.marked_words == 0)
+        return false;
+    for (std::size_t k = 0; k < readings; ++k)
+        if (clean(k))
+            return false;
+    return true;
+}
+
+// For each line that reads right (`candidate(i)`) and that no reading proved,
+// the reading of the nearest line that proved one, looking back through the
+// paragraph, then on, then at `before` (what the text before it last proved,
+// `text_reading` where a reading): taken where it undoes the line into clean
+// Vietnamese (`clean(i, k)`), left where the nearest proof is a correct line
+// (`correct(i)`). Returns what the paragraph's last proof was.
+template <class Candidate, class Clean, class Correct>
+proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, Candidate candidate, Clean clean,
+                     Correct correct)
+{
+    const std::size_t n = chosen.size();
+    std::vector<signed char> proved(n, 0);  // 1 a reading, -1 correct, 0 nothing
+    for (std::size_t i = 0; i < n; ++i)
+        proved[i] = chosen[i] >= 0 ? 1 : correct(i) ? -1 : 0;
+    std::vector<int> follow(chosen);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (chosen[i] >= 0 || !candidate(i))
+            continue;
+        std::size_t at = n;
+        for (std::size_t j = i; j-- > 0 && at == n;)
+            at = proved[j] ? j : n;
+        for (std::size_t j = i + 1; j < n && at == n; ++j)
+            at = proved[j] ? j : n;
+        const int r = at < n ? (proved[at] > 0 ? chosen[at] : -1) : before == proof::reading ? text_reading : -1;
+        if (r >= 0 && clean(i, std::size_t(r)))
+            follow[i] = r;
+    }
+    proof last = proof::none;
+    for (std::size_t i = n; i-- > 0 && last == proof::none;)
+        last = proved[i] > 0 ? proof::reading : proved[i] < 0 ? proof::correct : proof::none;
+    chosen.swap(follow);
+    return last;
+}
+
+}  // namespace mojibake_follow
