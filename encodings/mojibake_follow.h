@@ -7,12 +7,18 @@
 // Correct text proves no reading, so nothing here touches it.
 #pragma once
 
+#include "encodings/mojibake.h"
 #include "encodings/mojibake_judge.h"
+#include "encodings/mojibake_words.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace mojibake_follow {
+
+// Marked syllables a paragraph that proved nothing may have and still follow
+// the reading of the text before it.
+inline constexpr std::int64_t few_marked = 2;
 
 // What the last line that proved anything proved.
 enum class proof { none, reading, correct };
@@ -71,6 +77,44 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
         last = proved[i] > 0 ? proof::reading : proved[i] < 0 ? proof::correct : proof::none;
     chosen.swap(follow);
     return last;
+}
+
+// The paragraph's lines (the repairer's, with their scores) that read right by
+// chance follow the nearest proof; what the paragraph last proved, as the
+// repairer's verdict has it.
+template <class Line, class Scores>
+signed char follow_proofs(std::u32string_view text, const std::vector<Line> &lines, const std::vector<Scores> &scores,
+                          const std::vector<bool> &settled, int context, bool correct_last, std::vector<int> *chosen,
+                          mojibake_scratch &scratch)
+{
+    const std::size_t count = mojibake_readings().size();
+    const auto open = [&](std::size_t i) { return !lines[i].plain && !settled[i] && !scores[i].undone.empty(); };
+    // Changed, clean, and with as many letters of common and everyday syllables as the line as it stands.
+    const auto clean = [&](std::size_t i, std::size_t k) {
+        const Scores &s = scores[i];
+        if (!s.undone[k] || !undoes_clean(s.by_reading[k], s.as_is))
+            return false;
+        const std::u32string_view line = text.substr(lines[i].from, lines[i].to - lines[i].from);
+        scratch.fixed.clear();
+        return undo_reading(mojibake_readings()[k], line, &scratch.fixed, scratch) && scratch.fixed != line &&
+               s.by_reading[k].common + mojibake_words::everyday_letters(scratch.fixed) >= s.as_is.common + mojibake_words::everyday_letters(line);
+    };
+    const auto candidate = [&](std::size_t i) { return open(i) && mojibake_judge::reads_right(scores[i].as_is); };
+    const auto correct = [&](std::size_t i) {
+        return open(i) && proven_correct(scores[i].as_is, count, [&](std::size_t k) { return clean(i, k); });
+    };
+    // Correct text after mojibake may have short lines the text's reading
+    // undoes into clean Vietnamese ("Phong bì" into "Phong bỡ" as TCVN3): a
+    // paragraph that proved nothing takes the reading before it only where
+    // its lines have few marked syllables.
+    std::int64_t marked = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        marked += candidate(i) ? scores[i].as_is.marked_words : 0;
+    const proof before = correct_last || marked > few_marked ? proof::correct
+                         : context >= 0                       ? proof::reading
+                                                              : proof::none;
+    const proof last = follow_nearest(*chosen, before, context, candidate, clean, correct);
+    return last == proof::reading ? 1 : last == proof::correct ? -1 : 0;
 }
 
 }  // namespace mojibake_follow

@@ -11,7 +11,6 @@
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_signs.h"
-#include "encodings/mojibake_words.h"
 
 #include <algorithm>
 
@@ -19,7 +18,6 @@ using namespace mojibake_follow;
 using namespace mojibake_judge;
 using namespace mojibake_lines;
 using namespace mojibake_signs;
-using mojibake_words::everyday_letters;
 
 namespace {
 
@@ -27,7 +25,6 @@ constexpr std::size_t paragraph_limit = 16 * 1024;  // characters decided togeth
 constexpr std::int64_t line_override = 12;          // what a line's own reading must beat its paragraph's by
 constexpr std::size_t wait_limit = 64 * 1024;       // characters that may wait for a later paragraph's reading
 constexpr int ascii_line = -2;  // noted for a line of ASCII, in place of a reading
-constexpr std::int64_t few_marked = 2;  // marked syllables a paragraph that proved nothing may follow the text with
 
 struct line_info {
     std::size_t from, to;  // in the held text, with the line break
@@ -366,42 +363,6 @@ void put_lines(std::u32string_view text, const std::vector<line_info> &lines, co
             undone->emplace_back(number, ascii_line);
         number += line.back() == U'\n';
     }
-}
-
-// The lines that read right by chance follow the nearest proof (see
-// mojibake_follow.h); what the paragraph last proved, as verdict has it.
-signed char follow_proofs(std::u32string_view text, const std::vector<line_info> &lines,
-                          const std::vector<line_scores> &scores, const std::vector<bool> &settled, int context,
-                          bool correct_last, std::vector<int> *chosen, mojibake_scratch &scratch)
-{
-    const std::size_t count = mojibake_readings().size();
-    const auto open = [&](std::size_t i) { return !lines[i].plain && !settled[i] && !scores[i].undone.empty(); };
-    // Changed, clean, and with as many letters of common and everyday syllables as the line as it stands.
-    const auto clean = [&](std::size_t i, std::size_t k) {
-        const line_scores &s = scores[i];
-        if (!s.undone[k] || !undoes_clean(s.by_reading[k], s.as_is))
-            return false;
-        const std::u32string_view line = text.substr(lines[i].from, lines[i].to - lines[i].from);
-        scratch.fixed.clear();
-        return undo_reading(mojibake_readings()[k], line, &scratch.fixed, scratch) && scratch.fixed != line &&
-               s.by_reading[k].common + everyday_letters(scratch.fixed) >= s.as_is.common + everyday_letters(line);
-    };
-    const auto candidate = [&](std::size_t i) { return open(i) && reads_right(scores[i].as_is); };
-    const auto correct = [&](std::size_t i) {
-        return open(i) && proven_correct(scores[i].as_is, count, [&](std::size_t k) { return clean(i, k); });
-    };
-    // Correct text after mojibake may have short lines the text's reading
-    // undoes into clean Vietnamese ("Phong bì" into "Phong bỡ" as TCVN3): a
-    // paragraph that proved nothing takes the reading before it only where
-    // its lines have few marked syllables.
-    std::int64_t marked = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        marked += candidate(i) ? scores[i].as_is.marked_words : 0;
-    const proof before = correct_last || marked > few_marked ? proof::correct
-                         : context >= 0                       ? proof::reading
-                                                              : proof::none;
-    const proof last = follow_nearest(*chosen, before, context, candidate, clean, correct);
-    return last == proof::reading ? 1 : last == proof::correct ? -1 : 0;
 }
 
 }  // namespace
