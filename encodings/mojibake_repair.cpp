@@ -11,6 +11,7 @@
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_signs.h"
+#include "encodings/mojibake_words.h"
 
 #include <algorithm>
 
@@ -93,6 +94,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
     s.as_is.bad += s.glued;
+    s.as_is.words += l.signs ? mojibake_words::lone_signs(line) : 0;  // signs a reading may make words of
     return s;
 }
 

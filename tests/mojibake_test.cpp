@@ -134,12 +134,14 @@ TEST(Mojibake, FindsTheLetterALostByteCompleted)
 }
 
 // The edges of a piece of text: a word cut short by its end ("Hiể" of hiểu)
-// is repaired as far as it goes; UTF-8's à seen through 1252 leaves Ã and a
+// or its start is repaired as far as it goes; UTF-8's à seen through 1252 leaves Ã and a
 // no-break space, which no correct text glues to a word.
 const phrase_case edges[] = {
     {"utf-8 as cp1252", "Truy cáº­p thÆ° má»¥c: Hiá»ƒ", "Truy cập thư mục: Hiể"},
     {"vni-windows as cp1252", "Khoâng môû ñöôïc teäp naøy vì khoâng ñuû quyeàn ñoïc. Maät khaå", "Không mở được tệp này vì không đủ quyền đọc. Mật khẩ"},
     {"utf-8 as cp1252", "alloc (dÃ\u00A0i): %u", "alloc (dài): %u"},
+    // A word cut to its last letter, which TCVN3 writes as a sign standing alone.
+    {"tcvn3 as cp1252", "µ kÕt thóc gãi sau khi liÖt kª tham chiÕu", "à kết thúc gói sau khi liệt kê tham chiếu"},
 };
 
 TEST(Mojibake, RepairsWhatTheEdgesOfATextLeave)
