@@ -50,10 +50,12 @@ bool proven_correct(const reading_score &as_is, std::size_t readings, Clean clea
 // paragraph, then on, then at `before` (what the text before it last proved,
 // `text_reading` where a reading): taken where it undoes the line into clean
 // Vietnamese (`clean(i, k)`), left where the nearest proof is a correct line
-// (`correct(i)`). Returns what the paragraph's last proof was.
+// (`correct(i)`). Returns what the paragraph's last proof was; *unproven
+// tells of a line that nothing before it proved and some reading of the
+// `readings` would undo, which a proof later in the text may decide.
 template <class Candidate, class Clean, class Correct>
 proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, Candidate candidate, Clean clean,
-                     Correct correct)
+                     Correct correct, std::size_t readings, bool *unproven)
 {
     const std::size_t n = chosen.size();
     std::vector<signed char> proved(n, 0);  // 1 a reading, -1 correct, 0 nothing
@@ -71,6 +73,8 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
         const int r = at < n ? (proved[at] > 0 ? chosen[at] : -1) : before == proof::reading ? text_reading : -1;
         if (r >= 0 && clean(i, std::size_t(r)))
             follow[i] = r;
+        for (std::size_t k = 0; k < readings && at == n && before == proof::none && !*unproven; ++k)
+            *unproven = clean(i, k);
     }
     proof last = proof::none;
     for (std::size_t i = n; i-- > 0 && last == proof::none;)
@@ -81,11 +85,12 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
 
 // The paragraph's lines (the repairer's, with their scores) that read right by
 // chance follow the nearest proof; what the paragraph last proved, as the
-// repairer's verdict has it.
+// repairer's verdict has it, and (*unproven) whether some of them wait for a
+// proof later in the text.
 template <class Line, class Scores>
 signed char follow_proofs(std::u32string_view text, const std::vector<Line> &lines, const std::vector<Scores> &scores,
                           const std::vector<bool> &settled, int context, bool correct_last, std::vector<int> *chosen,
-                          mojibake_scratch &scratch)
+                          bool *unproven, mojibake_scratch &scratch)
 {
     const std::size_t count = mojibake_readings().size();
     const auto open = [&](std::size_t i) { return !lines[i].plain && !settled[i] && !scores[i].undone.empty(); };
@@ -113,7 +118,7 @@ signed char follow_proofs(std::u32string_view text, const std::vector<Line> &lin
     const proof before = correct_last || marked > few_marked ? proof::correct
                          : context >= 0                       ? proof::reading
                                                               : proof::none;
-    const proof last = follow_nearest(*chosen, before, context, candidate, clean, correct);
+    const proof last = follow_nearest(*chosen, before, context, candidate, clean, correct, count, unproven);
     return last == proof::reading ? 1 : last == proof::correct ? -1 : 0;
 }
 

@@ -77,6 +77,7 @@ struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
     int touching = 0;  // signs touching letters or one another (touching_signs)
+    int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -94,7 +95,8 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
     s.as_is.bad += s.glued;
-    s.as_is.words += l.signs ? mojibake_words::lone_signs(line) : 0;  // signs a reading may make words of
+    s.lone = l.signs ? mojibake_words::lone_signs(line) : 0;
+    s.as_is.words += s.lone;
     return s;
 }
 
@@ -414,11 +416,11 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         at = to;
     }
     std::vector<line_scores> scores(lines.size());
-    bool all_right = true;  // every line reads right and has no marked word a context could change
+    bool all_right = true;  // every line reads right and has no marked word or lone sign a context could change
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain) {
             scores[i] = score_as_is(held, lines[i], scratch_);
-            all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0;
+            all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0 && scores[i].lone == 0;
         }
     std::vector<int> chosen(lines.size(), -1);
     verdict v;
@@ -471,7 +473,9 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         else
             v.unsure = true;
     }
-    v.last_proof = follow_proofs(held, lines, scores, settled, context, correct_last_, &chosen, scratch_);
+    bool unproven = false;
+    v.last_proof = follow_proofs(held, lines, scores, settled, context, correct_last_, &chosen, &unproven, scratch_);
+    v.unsure |= unproven;
     put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
     return v;
 }

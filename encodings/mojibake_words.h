@@ -86,25 +86,27 @@ inline int everyday_letters(std::u32string_view s)
 // what a one-byte encoding makes of a word of one letter (TCVN3's "§" for Đ,
 // "µ" for à), so a reading that makes words of them has no more words than
 // the line. Quotation marks, dashes and ellipses stand alone in correct text
-// of many languages and are not counted, nor the C1 controls that Latin-1
-// shows in the place of 1252's quotation marks, dashes and ellipsis.
+// of many languages, and so do the C1 controls that Latin-1 shows in the
+// place of 1252's: signs of these alone are not counted ("®·" for đã is).
 inline int lone_signs(std::u32string_view s)
 {
     const auto punctuation = [](char32_t c) {
         return std::u32string_view(U"«»„“”‘’‚‹›…•·¡¿°\u0082\u0084\u0085\u008B\u009B").find(c) != std::u32string_view::npos ||
                (c >= 0x2010 && c <= 0x2015) || (c >= 0x91 && c <= 0x97);
     };
+    const auto sign = [](char32_t c) { return mojibake_signs::may_be_sign(c) && c != U'\u00A0'; };
     const auto edge = [](char32_t c) { return c < 0x80 && !((c | 0x20) - U'a' < 26) && !(c - U'0' < 10); };
     int lone = 0;
     for (std::size_t i = 0; i < s.size();) {
-        if (!mojibake_signs::may_be_sign(s[i]) || punctuation(s[i]) || s[i] == U'\u00A0') {
+        if (!sign(s[i])) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < s.size() && mojibake_signs::may_be_sign(s[end]) && !punctuation(s[end]) && s[end] != U'\u00A0')
-            ++end;
-        lone += (i == 0 || edge(s[i - 1])) && (end == s.size() || edge(s[end]));
+        bool word = false;  // a sign that is no punctuation among them
+        for (; end < s.size() && sign(s[end]); ++end)
+            word |= !punctuation(s[end]);
+        lone += word && (i == 0 || edge(s[i - 1])) && (end == s.size() || edge(s[end]));
         i = end;
     }
     return lone;

@@ -351,9 +351,9 @@ TEST(Mojibake, ShortLinesFollowTheReadingAroundThem)
     EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
 }
 
-// A text whose reading one long line proves, then short lines of it that prove
+// A text whose reading one long line proves, and short lines of it that prove
 // nothing alone (a word with a letter no syllable has, a format string), each
-// as its own paragraph: they take the text's reading.
+// as its own paragraph, one of them before the proof: they take the text's reading.
 struct governed_case {
     const char *reading;
     const char *proof;          // a line long enough to prove the reading
@@ -379,18 +379,20 @@ const governed_case governed_cases[] = {
 
 TEST(Mojibake, ShortLinesTakeTheReadingTheTextProved)
 {
-    for (const governed_case &c : governed_cases) {
-        SCOPED_TRACE(c.reading);
-        const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
-        std::u32string text, want;
-        for (const char *line : {c.proof, c.short_lines[0], c.short_lines[1], c.short_lines[2]}) {
-            const std::u32string meant = utf8_chars(std::string(line) + "\n\n");
-            ASSERT_TRUE(make_mojibake(r, meant, &text));
-            want += meant;
+    for (const governed_case &c : governed_cases)
+        for (bool proof_first : {true, false}) {
+            SCOPED_TRACE(std::string(c.reading) + (proof_first ? ", the proof first" : ", the proof last"));
+            const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
+            std::u32string text, want;
+            const char *first = proof_first ? c.proof : c.short_lines[0], *last = proof_first ? c.short_lines[0] : c.proof;
+            for (const char *line : {first, last, c.short_lines[1], c.short_lines[2]}) {
+                const std::u32string meant = utf8_chars(std::string(line) + "\n\n");
+                ASSERT_TRUE(make_mojibake(r, meant, &text));
+                want += meant;
+            }
+            mojibake_repairer fix;
+            EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
         }
-        mojibake_repairer fix;
-        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
-    }
 }
 
 // After a VNI paragraph, a short TCVN3 one follows its own lines; a correct
