@@ -120,6 +120,7 @@ const lost_case lost_bytes[] = {
     {"utf-8 as cp1252", "Tùy chọn này bị lờ đi, dùng lề trái"},      // lờ before đi, lề alone
     {"utf-8 as cp1252", "Ống dẫn của trình đồ họa bị hỏng"},         // Ống, not ỏng; họa, not hỏa
     {"utf-8 as cp1250", "Không đủ quyền truyền tệp sang miền này"},  // ề, not ể, where both make syllables
+    {"utf-8 as cp1252", "Đã nhận được tiếng vọng từ máy chủ"},      // vọng, not vỏng
     {"utf-8 as cp1250", "LỖI ĐỘT NGỘT"},                             // Đ and Ộ both lost, beside a capital T
 };
 
