@@ -7,6 +7,7 @@
 
 #include "encodings/mojibake.h"
 
+#include "encodings/mojibake_cut.h"
 #include "encodings/mojibake_follow.h"
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
@@ -34,6 +35,7 @@ struct line_info {
     bool ascii;            // ASCII only
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
+    bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
 };
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
@@ -89,7 +91,9 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     word_cache &words = scratch.words;
     line_scores s;
     const std::u32string_view line = text.substr(l.from, l.to - l.from);
-    const std::u32string_view scored = l.percent && unglue_conversions(line, scratch.unglued) ? scratch.unglued : line;
+    std::u32string_view scored = l.percent && unglue_conversions(line, scratch.unglued) ? scratch.unglued : line;
+    if (l.starts && mojibake_cut::complete_start(scored, scratch.cut))
+        scored = scratch.cut;
     s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
@@ -114,7 +118,9 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     if (!may_undo(r, l) || !undo_reading(r, text.substr(l.from, l.to - l.from), fixed, scratch))
         return false;
     // The page's bytes keep ASCII as it is, so the line's per cent signs are the reading's.
-    const std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
+    std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
+    if (l.starts && mojibake_cut::complete_start(scored, scratch.cut))
+        scored = scratch.cut;
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
     if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
@@ -194,7 +200,8 @@ int better_than_paragraph(const reading_score &settled, const line_scores &s)
     int best = -1;
     for (std::size_t k = 0; k < s.undone.size(); ++k) {
         const reading_score &r = s.by_reading[k];
-        if (s.undone[k] && r.bad == 0 && r.undecoded == 0 && r.marked_words >= settled.marked_words && r.common > settled.common &&
+        if (s.undone[k] && r.bad == 0 && r.undecoded == 0 && r.marked_words >= settled.marked_words &&
+            (r.common > settled.common || (r.marked_words > settled.marked_words && settled.bad > settled.marked)) &&
             r.words <= s.as_is.words && r.value() >= settled.value() + line_override &&
             (best < 0 || r.value() > s.by_reading[std::size_t(best)].value()))
             best = int(k);
@@ -415,6 +422,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         lines.push_back(describe(held, at, to));
         at = to;
     }
+    if (!lines.empty() && first_line == start_line_)
+        lines[0].starts = true;
     std::vector<line_scores> scores(lines.size());
     bool all_right = true;  // every line reads right and has no marked word or lone sign a context could change
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -443,6 +452,11 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
                 settled.assign(lines.size(), false), context = vote;
         }
     }
+    // A line the proven reading settles with bad letters left may be of another
+    // reading, a paragraph with no blank line before it: it is weighed as the others are.
+    for (std::size_t i = 0; i < lines.size() && paragraph >= 0; ++i)
+        if (settled[i] && scratch_.by_line[i].bad > 0)
+            settled[i] = false;
     if (paragraph < 0 && all_right && context < 0) {
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
         return v;
@@ -540,6 +554,7 @@ void mojibake_repairer::start_afresh(std::u32string *out)
     flush_waiting(-1, true, out);
     context_ = -1;
     correct_last_ = false;
+    start_line_ = line_ + 1;
     part_ = 0;
 }
 

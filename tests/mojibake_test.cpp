@@ -145,6 +145,8 @@ const phrase_case edges[] = {
     {"utf-8 as cp1252", "alloc (dÃ\u00A0i): %u", "alloc (dài): %u"},
     // A word cut to its last letter, which TCVN3 writes as a sign standing alone.
     {"tcvn3 as cp1252", "µ kÕt thóc gãi sau khi liÖt kª tham chiÕu", "à kết thúc gói sau khi liệt kê tham chiếu"},
+    // A word cut at the start ("ơng" of chương), no syllable as it stands.
+    {"tcvn3 as cp1252", "¬ng tr×nh ®\u00ADîc chia sÎ", "ơng trình được chia sẻ"},
 };
 
 TEST(Mojibake, RepairsWhatTheEdgesOfATextLeave)
@@ -329,6 +331,11 @@ TEST(Mojibake, ShortLinesOfAnotherReadingWithoutABlankLine)
     } cases[] = {
         {"vni-windows as cp1252", "tcvn3 as cp1252",
          U"Cuốn sách này kể về cuộc đời của một người thợ mộc nghèo ở miền Trung.\n", U"Lỗi bus\nKhông.\n"},
+        // No common word among them, and the reading proven before the paragraph
+        // leaves more bad letters than good ones.
+        {"tcvn3 as cp1252", "vni-windows as cp1252",
+         U"Chúng tôi đã gửi thư cho anh ấy.\n\nCuốn sách này kể về cuộc đời của một người thợ mộc nghèo ở miền Trung.\n",
+         U"cảnh báo\nhoạt hình\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.then);
