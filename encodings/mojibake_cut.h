@@ -5,6 +5,7 @@
 #pragma once
 
 #include "encodings/language.h"
+#include "encodings/mojibake.h"
 #include "encodings/mojibake_signs.h"
 
 #include <string>
@@ -41,6 +42,16 @@ inline bool complete_start(std::u32string_view line, std::u32string &room)
             }
         }
     return false;
+}
+
+// The text a line is scored as: with the printf conversions glued to words
+// made spaces where it has a per cent sign (unglue_conversions), and with its
+// first word made whole where it starts the text.
+inline std::u32string_view scored_text(std::u32string_view line, bool percent, bool starts, mojibake_scratch &scratch)
+{
+    const std::u32string_view s =
+        percent && mojibake_signs::unglue_conversions(line, scratch.unglued) ? std::u32string_view(scratch.unglued) : line;
+    return starts && complete_start(s, scratch.cut) ? std::u32string_view(scratch.cut) : s;
 }
 
 }  // namespace mojibake_cut

@@ -50,8 +50,8 @@ bool proven_correct(const reading_score &as_is, std::size_t readings, Clean clea
 // paragraph, then on, then at `before` (what the text before it last proved,
 // `text_reading` where a reading): taken where it undoes the line into clean
 // Vietnamese (`clean(i, k)`), left where the nearest proof is a correct line
-// (`correct(i)`). Returns what the paragraph's last proof was; *unproven
-// tells of a line that nothing before it proved and some reading of the
+// (`correct(i)`). Returns what the paragraph's last proof was; sets *unproven
+// for a line that nothing before it proved and some reading of the
 // `readings` would undo, which a proof later in the text may decide.
 template <class Candidate, class Clean, class Correct>
 proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, Candidate candidate, Clean clean,
@@ -85,7 +85,7 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
 
 // The paragraph's lines (the repairer's, with their scores) that read right by
 // chance follow the nearest proof; what the paragraph last proved, as the
-// repairer's verdict has it, and (*unproven) whether some of them wait for a
+// repairer's verdict has it; *unproven is set where some of them wait for a
 // proof later in the text.
 template <class Line, class Scores>
 signed char follow_proofs(std::u32string_view text, const std::vector<Line> &lines, const std::vector<Scores> &scores,

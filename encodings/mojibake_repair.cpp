@@ -91,9 +91,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     word_cache &words = scratch.words;
     line_scores s;
     const std::u32string_view line = text.substr(l.from, l.to - l.from);
-    std::u32string_view scored = l.percent && unglue_conversions(line, scratch.unglued) ? scratch.unglued : line;
-    if (l.starts && mojibake_cut::complete_start(scored, scratch.cut))
-        scored = scratch.cut;
+    const std::u32string_view scored = mojibake_cut::scored_text(line, l.percent, l.starts, scratch);
     s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
@@ -118,9 +116,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     if (!may_undo(r, l) || !undo_reading(r, text.substr(l.from, l.to - l.from), fixed, scratch))
         return false;
     // The page's bytes keep ASCII as it is, so the line's per cent signs are the reading's.
-    std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
-    if (l.starts && mojibake_cut::complete_start(scored, scratch.cut))
-        scored = scratch.cut;
+    const std::u32string_view scored = mojibake_cut::scored_text(*fixed, l.percent, l.starts, scratch);
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
     if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
@@ -487,9 +483,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         else
             v.unsure = true;
     }
-    bool unproven = false;
-    v.last_proof = follow_proofs(held, lines, scores, settled, context, correct_last_, &chosen, &unproven, scratch_);
-    v.unsure |= unproven;
+    v.last_proof = follow_proofs(held, lines, scores, settled, context, correct_last_, &chosen, &v.unsure, scratch_);
     put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
     return v;
 }
