@@ -8,6 +8,7 @@
 #include "encodings/mojibake.h"
 #include "encodings/mojibake_signs.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,9 @@ inline bool complete_start(std::u32string_view line, std::u32string &room)
     std::size_t end = 0;
     while (end < line.size() && mojibake_signs::is_letter(line[end]))
         ++end;
-    if (end == 0 || spells_syllable(line.data(), end))
+    // A word of ASCII letters alone that is no syllable is no bad one either ("git").
+    if (end == 0 || std::all_of(line.begin(), line.begin() + std::ptrdiff_t(end), [](char32_t c) { return c < 0x80; }) ||
+        spells_syllable(line.data(), end))
         return false;
     std::u32string word;
     for (std::u32string_view onset : cut_onsets)

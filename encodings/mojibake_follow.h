@@ -58,19 +58,22 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
                      Correct correct, std::size_t readings, bool *unproven)
 {
     const std::size_t n = chosen.size();
-    std::vector<signed char> proved(n, 0);  // 1 a reading, -1 correct, 0 nothing
-    for (std::size_t i = 0; i < n; ++i)
-        proved[i] = chosen[i] >= 0 ? 1 : correct(i) ? -1 : 0;
+    std::vector<signed char> known(n, 2);  // what each line proved, found when first asked
+    const auto proved = [&](std::size_t i) {  // 1 a reading, -1 correct, 0 nothing
+        if (known[i] == 2)
+            known[i] = chosen[i] >= 0 ? 1 : correct(i) ? -1 : 0;
+        return known[i];
+    };
     std::vector<int> follow(chosen);
     for (std::size_t i = 0; i < n; ++i) {
         if (chosen[i] >= 0 || !candidate(i))
             continue;
         std::size_t at = n;
         for (std::size_t j = i; j-- > 0 && at == n;)
-            at = proved[j] ? j : n;
+            at = proved(j) ? j : n;
         for (std::size_t j = i + 1; j < n && at == n; ++j)
-            at = proved[j] ? j : n;
-        const int r = at < n ? (proved[at] > 0 ? chosen[at] : -1) : before == proof::reading ? text_reading : -1;
+            at = proved(j) ? j : n;
+        const int r = at < n ? (proved(at) > 0 ? chosen[at] : -1) : before == proof::reading ? text_reading : -1;
         if (r >= 0 && clean(i, std::size_t(r)))
             follow[i] = r;
         for (std::size_t k = 0; k < readings && at == n && before == proof::none && !*unproven; ++k)
@@ -78,7 +81,7 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
     }
     proof last = proof::none;
     for (std::size_t i = n; i-- > 0 && last == proof::none;)
-        last = proved[i] > 0 ? proof::reading : proved[i] < 0 ? proof::correct : proof::none;
+        last = proved(i) > 0 ? proof::reading : proved(i) < 0 ? proof::correct : proof::none;
     chosen.swap(follow);
     return last;
 }
