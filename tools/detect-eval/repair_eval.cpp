@@ -1,14 +1,18 @@
 // tamrix-repair-eval: measures the mojibake repairer on text it was not built from.
-//     tamrix-repair-eval [-x] [-n WINDOWS] [-s SEED] [-w WAY] VI.txt [CORRECT.txt...]
-// VI.txt is Vietnamese in UTF-8. Windows of it (cut at random characters) are
-// turned into mojibake in each way the repairer knows (written in an encoding
-// and seen through a code page, once or twice, the bytes a page lacks kept as
-// C1 controls or lost) and repaired; a window is right when the repair gives
-// back exactly what the encoding holds of it. Every CORRECT.txt (VI.txt among
+//     tamrix-repair-eval [-x] [-k] [-n WINDOWS] [-s SEED] [-w WAY] VI.txt [CORRECT.txt...]
+// VI.txt is Vietnamese in UTF-8. Windows of it, cut at random characters and
+// again at whole words, are turned into mojibake in each way the repairer knows
+// (written in an encoding and seen through a code page, once or twice, the
+// bytes a page lacks kept as C1 controls or lost) and repaired; a window is
+// right when the repair gives back exactly what the encoding holds of it, and
+// so is each of its lines. -k tells the wrong lines at 64 characters apart by
+// kind (repair_windows.h). Every CORRECT.txt (VI.txt among
 // them) is correct UTF-8 and must come through unchanged, whole and in 256-
 // character windows. A file of paragraphs in turn correct, VNI and TCVN3 seen
 // through 1252 must come out right paragraph by paragraph. Prints the tables
 // of docs/detection.md.
+
+#include "repair_windows.h"
 
 #include "encodings/codec.h"
 #include "encodings/letter_parts.h"
@@ -34,6 +38,7 @@ constexpr std::size_t correct_window = 256;
 
 int windows = 1000;
 std::mt19937_64 random_gen;
+std::mt19937_64 word_gen;  // the windows cut at words, apart so the others stay as they were
 double repair_seconds = 0;
 std::size_t repaired_chars = 0;
 
@@ -103,9 +108,11 @@ std::vector<way> all_ways()
 struct way_result {
     int right[std::size(window_lengths)] = {};
     int tried[std::size(window_lengths)] = {};
+    line_tally lines[std::size(window_lengths)];  // the wrong ones told apart at the first length
 };
 
 bool explain = false;
+bool classify = false;  // -k
 const char *only_way = nullptr;  // -w: the ways whose names hold this, and the repair table alone
 
 // The lines of a wrong repair that differ from the truth, each pair on its own.
@@ -122,7 +129,9 @@ void show_wrong(const std::string &name, std::u32string_view truth, std::u32stri
     }
 }
 
-way_result evaluate_way(const way &w, const std::u32string &text)
+// Windows of each length, cut anywhere or at words, made into mojibake in the
+// way w names and repaired.
+way_result evaluate_way(const way &w, const std::u32string &text, bool at_words)
 {
     const mojibake_reading &r = mojibake_readings()[std::size_t(w.reading)];
     const encoding_info &inner = *r.inner;
@@ -130,9 +139,11 @@ way_result evaluate_way(const way &w, const std::u32string &text)
     for (std::size_t k = 0; k < std::size(window_lengths); ++k) {
         std::uniform_int_distribution<std::size_t> start(0, text.size() - window_lengths[k]);
         for (int n = 0, misses = 0; n < windows && misses < 100 * windows;) {
-            const std::u32string_view window = std::u32string_view(text).substr(start(random_gen), window_lengths[k]);
+            const std::u32string_view window =
+                at_words ? word_window(text, start(word_gen), window_lengths[k])
+                         : std::u32string_view(text).substr(start(random_gen), window_lengths[k]);
             std::u32string truth, broken;
-            if (!held_of(inner, window, &truth) || !make_mojibake(r, window, &broken, w.lose)) {
+            if (window.empty() || !held_of(inner, window, &truth) || !make_mojibake(r, window, &broken, w.lose)) {
                 ++misses;
                 continue;
             }
@@ -140,27 +151,66 @@ way_result evaluate_way(const way &w, const std::u32string &text)
             const std::u32string got = repaired(broken);
             result.right[k] += got == truth;
             ++result.tried[k];
-            if (got != truth && explain) {
-                std::fprintf(stderr, "=== %zu [%s]\n", window_lengths[k], utf8_of(truth).c_str());
-                show_wrong(way_name(w), truth, got);
-            }
+            if (got != truth && explain)
+                std::fprintf(stderr, "%s%s:\n", way_name(w).c_str(), at_words ? ", cut at words" : "");
+            const repaired_window done = {&r, w.lose, truth, broken, got, starts_in_word(text, window),
+                                          ends_in_word(text, window)};
+            tally_lines(done, classify && k == 0, &result.lines[k], got != truth && explain ? stderr : nullptr);
         }
     }
     return result;
 }
 
-void print_repair_table(const std::u32string &text)
+using way_rows = std::vector<std::pair<std::string, way_result>>;
+
+// The share of the windows' non-empty lines repaired exactly, cut anywhere and
+// at words; with -k the wrong ones at 64 characters by kind, both ways.
+void print_line_tables(const way_rows &anywhere, const way_rows &at_words)
 {
-    std::printf("| mojibake | 64 | 256 | 1024 |\n|---|---:|---:|---:|\n");
-    for (const way &w : all_ways()) {
-        if (only_way && way_name(w).find(only_way) == std::string::npos)
-            continue;
-        const way_result r = evaluate_way(w, text);
-        std::printf("| %s |", way_name(w).c_str());
-        for (std::size_t k = 0; k < std::size(window_lengths); ++k)
-            std::printf(" %.2f%% |", 100.0 * r.right[k] / std::max(1, r.tried[k]));
+    std::printf("\n| lines right | 64 | 256 | 1024 | 64, cut at words | 256 | 1024 |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
+    for (std::size_t i = 0; i < anywhere.size(); ++i) {
+        std::printf("| %s |", anywhere[i].first.c_str());
+        for (const way_rows *rows : {&anywhere, &at_words})
+            for (const line_tally &t : (*rows)[i].second.lines)
+                std::printf(" %.2f%% |", 100.0 * t.right / std::max(1L, t.lines));
         std::printf("\n");
     }
+    if (!classify)
+        return;
+    for (const way_rows *rows : {&anywhere, &at_words}) {
+        std::printf("\n| wrong lines at 64, %s | lines | wrong | (a) reads right | (b) cut word | (c) same mojibake | "
+                    "(d) left as it stood | (e) changed wrongly |\n|---|---:|---:|---:|---:|---:|---:|---:|\n",
+                    rows == &anywhere ? "cut anywhere" : "cut at words");
+        for (const auto &[name, result] : *rows) {
+            const line_tally &t = result.lines[0];
+            std::printf("| %s | %ld | %ld |", name.c_str(), t.lines, t.lines - t.right);
+            for (long n : t.kinds)
+                std::printf(" %ld |", n);
+            std::printf("\n");
+        }
+    }
+}
+
+// The windows right, cut anywhere and at words, each way a row; then their lines.
+void print_repair_table(const std::u32string &text)
+{
+    way_rows rows[2];
+    for (bool at_words : {false, true}) {
+        std::printf("%s| mojibake%s | 64 | 256 | 1024 |\n|---|---:|---:|---:|\n", at_words ? "\n" : "",
+                    at_words ? ", cut at words" : "");
+        for (const way &w : all_ways()) {
+            if (only_way && way_name(w).find(only_way) == std::string::npos)
+                continue;
+            const way_result r = evaluate_way(w, text, at_words);
+            std::printf("| %s |", way_name(w).c_str());
+            for (std::size_t k = 0; k < std::size(window_lengths); ++k)
+                std::printf(" %.2f%% |", 100.0 * r.right[k] / std::max(1, r.tried[k]));
+            std::printf("\n");
+            rows[at_words].emplace_back(way_name(w), r);
+        }
+    }
+    print_line_tables(rows[0], rows[1]);
 }
 
 // Lines of a text that a repair changed.
@@ -367,6 +417,8 @@ int main(int argc, char **argv)
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
         if (std::strcmp(argv[arg], "-x") == 0)
             explain = true;
+        else if (std::strcmp(argv[arg], "-k") == 0)
+            classify = true;
         else if (std::strcmp(argv[arg], "-n") == 0 && arg + 1 < argc)
             windows = std::atoi(argv[++arg]);
         else if (std::strcmp(argv[arg], "-s") == 0 && arg + 1 < argc)
@@ -375,16 +427,13 @@ int main(int argc, char **argv)
             only_way = argv[++arg];
     }
     if (argc - arg < 1 || windows < 1) {
-        std::fprintf(stderr, "usage: tamrix-repair-eval [-x] [-n WINDOWS] [-s SEED] [-w WAY] VI.txt [CORRECT.txt...]\n");
+        std::fprintf(stderr, "usage: tamrix-repair-eval [-x] [-k] [-n WINDOWS] [-s SEED] [-w WAY] VI.txt [CORRECT.txt...]\n");
         return 2;
     }
     random_gen.seed(seed);
+    word_gen.seed(seed);
     const std::u32string text = utf8_chars(read_file(argv[arg]));
     std::printf("Vietnamese: %zu characters; %d windows per way and length.\n\n", text.size(), windows);
-    if (only_way && std::strcmp(only_way, "mixed") == 0) {
-        print_mixed(text);
-        return 0;
-    }
     print_repair_table(text);
     if (only_way)
         return 0;
