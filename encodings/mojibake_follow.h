@@ -58,13 +58,17 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
                      Correct correct, std::size_t readings, bool *unproven)
 {
     const std::size_t n = chosen.size();
-    std::vector<signed char> known(n, 2);  // what each line proved, found when first asked
-    const auto proved = [&](std::size_t i) {  // 1 a reading, -1 correct, 0 nothing
+    std::vector<signed char> known;  // what each line proved, found when first asked
+    const auto proved = [&](std::size_t i) -> signed char {  // 1 a reading, -1 correct, 0 nothing
+        if (chosen[i] >= 0)
+            return 1;
+        if (known.empty())
+            known.assign(n, 2);
         if (known[i] == 2)
-            known[i] = chosen[i] >= 0 ? 1 : correct(i) ? -1 : 0;
+            known[i] = correct(i) ? -1 : 0;
         return known[i];
     };
-    std::vector<int> follow(chosen);
+    std::vector<int> follow;  // chosen with the lines that follow, once one does
     for (std::size_t i = 0; i < n; ++i) {
         if (chosen[i] >= 0 || !candidate(i))
             continue;
@@ -74,15 +78,19 @@ proof follow_nearest(std::vector<int> &chosen, proof before, int text_reading, C
         for (std::size_t j = i + 1; j < n && at == n; ++j)
             at = proved(j) ? j : n;
         const int r = at < n ? (proved(at) > 0 ? chosen[at] : -1) : before == proof::reading ? text_reading : -1;
-        if (r >= 0 && clean(i, std::size_t(r)))
+        if (r >= 0 && clean(i, std::size_t(r))) {
+            if (follow.empty())
+                follow = chosen;
             follow[i] = r;
+        }
         for (std::size_t k = 0; k < readings && at == n && before == proof::none && !*unproven; ++k)
             *unproven = clean(i, k);
     }
     proof last = proof::none;
     for (std::size_t i = n; i-- > 0 && last == proof::none;)
         last = proved(i) > 0 ? proof::reading : proved(i) < 0 ? proof::correct : proof::none;
-    chosen.swap(follow);
+    if (!follow.empty())
+        chosen.swap(follow);
     return last;
 }
 

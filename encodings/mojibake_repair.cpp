@@ -36,6 +36,7 @@ struct line_info {
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
     bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
+    bool alone = false;    // a sign in it stands where a word may start (lone_signs)
 };
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
@@ -46,7 +47,9 @@ line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
         if (c >= 0x80) {
             l.plain = false;
             l.pages &= pages_holding(c);
-            l.signs |= may_be_sign(c);
+            const bool sign = may_be_sign(c);
+            l.signs |= sign;
+            l.alone |= sign && (i == from || mojibake_words::sets_apart(text[i - 1]));
         } else {
             l.percent |= c == U'%';
         }
@@ -97,7 +100,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
     s.as_is.bad += s.glued;
-    s.lone = l.signs ? mojibake_words::lone_signs(line) : 0;
+    s.lone = l.alone ? mojibake_words::lone_signs(line) : 0;
     s.as_is.words += s.lone;
     return s;
 }
@@ -448,8 +451,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
                 settled.assign(lines.size(), false), context = vote;
         }
     }
-    // A line the proven reading settles with bad letters left may be of another
-    // reading, a paragraph with no blank line before it: it is weighed as the others are.
+    // A settled line with bad letters left may be another reading's, no blank line before it.
     for (std::size_t i = 0; i < lines.size() && paragraph >= 0; ++i)
         if (settled[i] && scratch_.by_line[i].bad > 0)
             settled[i] = false;

@@ -82,6 +82,10 @@ inline int everyday_letters(std::u32string_view s)
     return letters;
 }
 
+// Whether c, standing before or after a sign, sets it apart from a word: ASCII
+// that is neither letter nor digit.
+inline bool sets_apart(char32_t c) { return c < 0x80 && !((c | 0x20) - U'a' < 26) && !(c - U'0' < 10); }
+
 // Signs that stand alone where a word would, between spaces or punctuation:
 // what a one-byte encoding makes of a word of one letter (TCVN3's "§" for Đ,
 // "µ" for à), so a reading that makes words of them has no more words than
@@ -94,19 +98,24 @@ inline int lone_signs(std::u32string_view s)
         return std::u32string_view(U"«»„“”‘’‚‹›…•·¡¿°\u0082\u0084\u0085\u008B\u009B").find(c) != std::u32string_view::npos ||
                (c >= 0x2010 && c <= 0x2015) || (c >= 0x91 && c <= 0x97);
     };
-    const auto sign = [](char32_t c) { return mojibake_signs::may_be_sign(c) && c != U'\u00A0'; };
-    const auto edge = [](char32_t c) { return c < 0x80 && !((c | 0x20) - U'a' < 26) && !(c - U'0' < 10); };
+    const auto sign = [](char32_t c) { return c >= 0x80 && c != U'\u00A0' && mojibake_signs::may_be_sign(c); };
+    const auto edge = sets_apart;
     int lone = 0;
     for (std::size_t i = 0; i < s.size();) {
         if (!sign(s[i])) {
             ++i;
             continue;
         }
+        if (i > 0 && !edge(s[i - 1])) {  // glued to what stands before it
+            ++i;
+            continue;
+        }
         std::size_t end = i;
-        bool word = false;  // a sign that is no punctuation among them
-        for (; end < s.size() && sign(s[end]); ++end)
-            word |= !punctuation(s[end]);
-        lone += word && (i == 0 || edge(s[i - 1])) && (end == s.size() || edge(s[end]));
+        while (end < s.size() && sign(s[end]))
+            ++end;
+        // Alone, with a sign that is no punctuation among them.
+        lone += (end == s.size() || edge(s[end])) &&
+                std::any_of(s.begin() + std::ptrdiff_t(i), s.begin() + std::ptrdiff_t(end), [&](char32_t c) { return !punctuation(c); });
         i = end;
     }
     return lone;
