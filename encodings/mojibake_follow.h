@@ -9,7 +9,6 @@
 
 #include "encodings/mojibake.h"
 #include "encodings/mojibake_judge.h"
-#include "encodings/mojibake_words.h"
 
 #include <cstddef>
 #include <vector>
@@ -105,15 +104,15 @@ signed char follow_proofs(std::u32string_view text, const std::vector<Line> &lin
 {
     const std::size_t count = mojibake_readings().size();
     const auto open = [&](std::size_t i) { return !lines[i].plain && !settled[i] && !scores[i].undone.empty(); };
-    // Changed, clean, and with as many letters of common and everyday syllables as the line as it stands.
+    // Clean, with as many letters of common and everyday syllables as the line
+    // as it stands (the scores count both, credit_everyday_words), and changed.
     const auto clean = [&](std::size_t i, std::size_t k) {
         const Scores &s = scores[i];
-        if (!s.undone[k] || !undoes_clean(s.by_reading[k], s.as_is))
+        if (!s.undone[k] || !undoes_clean(s.by_reading[k], s.as_is) || s.by_reading[k].common < s.as_is.common)
             return false;
         const std::u32string_view line = text.substr(lines[i].from, lines[i].to - lines[i].from);
         scratch.fixed.clear();
-        return undo_reading(mojibake_readings()[k], line, &scratch.fixed, scratch) && scratch.fixed != line &&
-               s.by_reading[k].common + mojibake_words::everyday_letters(scratch.fixed) >= s.as_is.common + mojibake_words::everyday_letters(line);
+        return undo_reading(mojibake_readings()[k], line, &scratch.fixed, scratch) && scratch.fixed != line;
     };
     const auto candidate = [&](std::size_t i) { return open(i) && mojibake_judge::reads_right(scores[i].as_is); };
     const auto correct = [&](std::size_t i) {

@@ -12,7 +12,7 @@
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_signs.h"
-#include "encodings/mojibake_words.h"
+#include "encodings/mojibake_lone.h"
 
 #include <algorithm>
 
@@ -37,6 +37,7 @@ struct line_info {
     bool percent;          // it has a per cent sign, which may start a printf conversion
     bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
     bool alone = false;    // a sign in it stands where a word may start (lone_signs)
+    bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
 };
 
 line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
@@ -49,7 +50,7 @@ line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
             l.pages &= pages_holding(c);
             const bool sign = may_be_sign(c);
             l.signs |= sign;
-            l.alone |= sign && (i == from || mojibake_words::sets_apart(text[i - 1]));
+            l.alone |= sign && (i == from || mojibake_lone::sets_apart(text[i - 1]));
         } else {
             l.percent |= c == U'%';
         }
@@ -83,6 +84,9 @@ struct line_scores {
     int glued = 0;  // signs glued inside words as it stands
     int touching = 0;  // signs touching letters or one another (touching_signs)
     int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
+    page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
+    int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
+    int foreign = 0;   // letters neither ASCII's nor Vietnamese (foreign_letters)
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -99,9 +103,13 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
     s.touching = l.signs ? touching_signs(line) : 0;
+    s.foreign = foreign_letters(line);
+    if (l.signs)
+        s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
-    s.lone = l.alone ? mojibake_words::lone_signs(line) : 0;
+    s.lone = l.alone ? mojibake_lone::lone_signs(line) : 0;
     s.as_is.words += s.lone;
+    credit_everyday_words(scored, s.as_is);
     return s;
 }
 
@@ -124,13 +132,14 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
                                                        : score_line(scored, scratch.words, scratch.middle);
     if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
-    if (score->bad > 0 && score->bad <= score->marked)
+    if (score->bad > 0 && score->bad <= score->marked + 12)  // a few words run together, even alone on a line
         credit_joined_words(*fixed, *score, scratch.words);
+    credit_everyday_words(scored, *score);
     return true;
 }
 
-bool may_govern(const reading_score &r, const line_scores &s);
-bool shown_by_counts(const reading_score &r, const line_scores &s);
+bool may_govern(const reading_score &r, const line_scores &s, std::size_t k);
+bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k);
 
 // Scores every reading of the line.
 void score_all(std::u32string_view text, const line_info &l, line_scores *s, mojibake_scratch &scratch)
@@ -151,7 +160,8 @@ void score_all(std::u32string_view text, const line_info &l, line_scores *s, moj
         }
         s->undone[k] = undo_and_score(text, l, k, &s->by_reading[k], &scratch.fixed, scratch);
         const reading_score &r = s->by_reading[k];
-        s->keeps[k] = s->undone[k] && may_govern(r, *s) && !shown_by_counts(r, *s) && keeps_syllables(line, scratch.fixed);
+        s->keeps[k] = s->undone[k] && may_govern(r, *s, k) && !shown_by_counts(r, *s, k) &&
+                      keeps_syllables(line, scratch.fixed);
     }
 }
 
@@ -164,7 +174,7 @@ int paragraph_reading(const std::vector<line_info> &lines, const std::vector<lin
     reading_score as_is;
     int glued = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].plain && !settled[i])
+        if (!lines[i].plain && !settled[i] && !lines[i].stand_ins)
             as_is += scores[i].as_is, glued += scores[i].glued;
     int best = -1;
     reading_score best_score;
@@ -172,7 +182,7 @@ int paragraph_reading(const std::vector<line_info> &lines, const std::vector<lin
         reading_score sum;
         bool all = true;
         for (std::size_t i = 0; i < lines.size() && all; ++i)
-            if (!lines[i].plain && !settled[i])
+            if (!lines[i].plain && !settled[i] && !lines[i].stand_ins)
                 all = scores[i].undone[k], sum += scores[i].by_reading[k];
         if (all && (best < 0 || sum.value() > best_score.value()))
             best = int(k), best_score = sum;
@@ -232,31 +242,35 @@ int own_reading(const line_scores &s, int paragraph)
 // to prove it: the line has something wrong in it as it stands and the reading
 // leaves nothing wrong, with no more words and a better score. Correct text
 // reads right, so this never touches it.
-bool may_govern(const reading_score &r, const line_scores &s)
+bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return (!reads_right(s.as_is) || s.touching > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching && r.value() > s.as_is.value();
+    const int wrong = punctuation_of_readings(s.punctuation, k, s.context);  // 1252's or ASCII's signs
+    return (!reads_right(s.as_is) || s.touching > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
+           r.words <= s.as_is.words + s.glued + s.touching + stand_ins_of_readings(s.punctuation, k, s.context) &&
+           r.value() > s.as_is.value();
 }
 
 // Whether the line's signs or its counts alone show the reading right, so that
 // keeps_syllables need not be asked (correct Vietnamese with a refused word,
-// "phép lô-gíc", shows neither).
-bool shown_by_counts(const reading_score &r, const line_scores &s)
+// "phép lô-gíc", shows neither; a letter no Vietnamese has, "ñáp", shows it).
+bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching > 0 || r.marked_words > 2 * s.as_is.marked_words || s.as_is.bad > s.as_is.marked;
+    return s.glued > 0 || s.touching > 0 || s.foreign > 0 ||
+           punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
+           s.as_is.bad > s.as_is.marked;
 }
 
 // may_govern, and shown by the counts or by the reading keeping the line's
 // marked syllables (`keeps`).
-bool governed(const reading_score &r, const line_scores &s, bool keeps)
+bool governed(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return may_govern(r, s) && (keeps || shown_by_counts(r, s));
+    return may_govern(r, s, k) && (s.keeps[k] || shown_by_counts(r, s, k));
 }
 
 // Whether reading k fits a line that proved none, as fits_context or governed has it.
 bool fits(const line_scores &s, std::size_t k)
 {
-    return s.undone[k] && (fits_context(s.by_reading[k], s.as_is, s.glued) || governed(s.by_reading[k], s, s.keeps[k]));
+    return s.undone[k] && (fits_context(s.by_reading[k], s.as_is, s.glued) || governed(s.by_reading[k], s, k));
 }
 
 // Whether some reading might undo a line that proved none.
@@ -286,7 +300,7 @@ int best_governing(const line_scores &s)
 {
     int best = -1;
     for (std::size_t k = 0; k < s.undone.size(); ++k)
-        if (s.undone[k] && governed(s.by_reading[k], s, s.keeps[k]) &&
+        if (s.undone[k] && governed(s.by_reading[k], s, k) &&
             (best < 0 || s.by_reading[k].value() > s.by_reading[std::size_t(best)].value()))
             best = int(k);
     return best;
@@ -297,7 +311,7 @@ int governed_lines(const std::vector<line_info> &lines, const std::vector<line_s
 {
     int n = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        n += !lines[i].plain && scores[i].undone[k] && governed(scores[i].by_reading[k], scores[i], scores[i].keeps[k]);
+        n += !lines[i].plain && scores[i].undone[k] && governed(scores[i].by_reading[k], scores[i], k);
     return n;
 }
 
@@ -347,9 +361,26 @@ std::vector<bool> settled_by(std::u32string_view text, const std::vector<line_in
         const line_scores &s = (*scores)[i];
         const reading_score &r = by_line[i];
         const std::u32string_view line = text.substr(lines[i].from, lines[i].to - lines[i].from);
-        settled[i] = undone[i] && may_govern(r, s) && (shown_by_counts(r, s) || keeps_syllables(line, (*fixed)[i]));
+        settled[i] = undone[i] && may_govern(r, s, k) && (shown_by_counts(r, s, k) || keeps_syllables(line, (*fixed)[i]));
     }
     return settled;
+}
+
+// Makes the lines of ASCII that may be mojibake in reading k (ascii_in_reading)
+// lines to decide, scored as they stand and (with all) in every reading.
+void mark_stand_ins(std::u32string_view text, std::vector<line_info> &lines, std::size_t k,
+                    std::vector<line_scores> *scores, bool all, mojibake_scratch &scratch)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        line_info &l = lines[i];
+        if (!l.ascii || !ascii_in_reading(text.substr(l.from, l.to - l.from), int(k)))
+            continue;
+        l.plain = l.ascii = false, l.signs = l.stand_ins = true;
+        (*scores)[i] = score_as_is(text, l, scratch);
+        (*scores)[i].context = int(k);
+        if (all)
+            score_all(text, l, &(*scores)[i], scratch);
+    }
 }
 
 // Appends the lines, each undone by its chosen reading (or as it is), and notes
@@ -428,8 +459,11 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain) {
             scores[i] = score_as_is(held, lines[i], scratch_);
+            scores[i].context = context;
             all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0 && scores[i].lone == 0;
         }
+    if (context >= 0)
+        mark_stand_ins(held, lines, std::size_t(context), &scores, false, scratch_);
     std::vector<int> chosen(lines.size(), -1);
     verdict v;
     std::vector<std::u32string> &fixed = scratch_.fixed_lines;
@@ -457,13 +491,17 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
             settled[i] = false;
     if (paragraph < 0 && all_right && context < 0) {
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
+        // Signs touching letters, wrong in a reading found later: it waits for one.
+        for (std::size_t i = 0; i < lines.size() && !v.unsure; ++i)
+            v.unsure = scores[i].touching > 0 &&
+                       touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
         return v;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain && !settled[i] && scores[i].undone.empty())
             score_all(held, lines[i], &scores[i], scratch_);
-    if (paragraph < 0)
-        paragraph = paragraph_reading(lines, scores, settled);
+    if (paragraph < 0 && (paragraph = paragraph_reading(lines, scores, settled)) >= 0 && context < 0)
+        mark_stand_ins(held, lines, std::size_t(paragraph), &scores, true, scratch_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         chosen[i] = settled[i] ? context : lines[i].plain ? -1 : own_reading(scores[i], paragraph);
         if (chosen[i] >= 0)
@@ -478,6 +516,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         for (std::size_t j = i + 1; j < lines.size() && near < 0; ++j)
             near = chosen[j];
         near = near >= 0 ? near : context >= 0 ? context : alone && scores[i].glued > 0 ? best_fit(scores[i]) : -1;
+        scores[i].context = near >= 0 ? near : scores[i].context;  // what is wrong as it stands, under it
         if (near >= 0 && fits(scores[i], std::size_t(near)))
             chosen[i] = near;
         else if (near >= 0 && (near = best_governing(scores[i])) >= 0)

@@ -2,7 +2,13 @@
 
 #include "encodings/mojibake_signs.h"
 
+#include "encodings/codec.h"
+#include "encodings/letter_parts.h"
+#include "encodings/mojibake.h"
+#include "encodings/mojibake_everyday.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace mojibake_signs {
 
@@ -70,16 +76,17 @@ int glued_signs(std::u32string_view s)
     return glued;
 }
 
-// Latin-1's signs touching a letter or one another ("Th«", "®·", "[¶nh]"):
-// what the one-byte encodings leave where correct text seldom has them, but
-// may (German closes a quotation with «). Enough to call a line wrong only
-// where the text's reading is already proven.
-int touching_signs(std::u32string_view s)
+// Latin-1's signs touching a letter or one another ("Th«", "®·", "[¶nh]",
+// "t÷" for từ in VNU): what the one-byte encodings leave where correct text
+// seldom has them, but may (German closes a quotation with «). Enough to call
+// a line wrong only where the text's reading is already proven.
+int touching_signs(std::u32string_view s, bool quotes)
 {
     int touching = 0;
     const auto near = [](char32_t c) { return is_letter(c) || is_stray_sign(c); };
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] < 0x80 || s[i] > 0xBF)
+        if (((s[i] < 0x80 || s[i] > 0xBF) && s[i] != U'×' && s[i] != U'÷') ||
+            (!quotes && (s[i] == U'«' || s[i] == U'»' || s[i] == U'\u00A0')))
             continue;
         const bool before = i > 0 && near(s[i - 1]), after = i + 1 < s.size() && near(s[i + 1]);
         // A no-break space between two letters (VNI for DOS writes á so) only
@@ -87,6 +94,130 @@ int touching_signs(std::u32string_view s)
         touching += s[i] == 0xA0 ? before && after : before || after;
     }
     return touching;
+}
+
+// The signs a one-byte encoding may hold as letters: 1252's punctuation at
+// bytes 0x80-0x9F (by its byte less 0x80), then these ASCII ones.
+constexpr std::u32string_view ascii_stand_ins = U"@[\\]^_`{|}~";
+
+// Code page 1252's punctuation at byte b (0x80-0x9F), or 0 for a letter or a byte it leaves undefined.
+static char32_t page_punctuation_at(int b)
+{
+    const char32_t c = (*page_info(code_page::cp1252).chars)[b - 0x80];
+    return c != 0 && !is_letter(c) ? c : 0;
+}
+
+// The place of c among the signs of page_punctuation, or -1.
+static int sign_place(char32_t c)
+{
+    constexpr std::uint64_t high = 0x78000001F8000001;  // ascii_stand_ins, by their code less 0x40
+    if (c < 0x40)
+        return -1;
+    if (c < 0x80) {
+        if ((high >> (c - 0x40) & 1) == 0)
+            return -1;
+        const std::size_t at = ascii_stand_ins.find(c);
+        return at == std::u32string_view::npos ? -1 : 32 + int(at);
+    }
+    if (c < 0x2010 || c > 0x2122)
+        return -1;
+    static const std::array<std::int8_t, 0x2123 - 0x2010> places = [] {  // 1252's bytes less 0x80, by character
+        std::array<std::int8_t, 0x2123 - 0x2010> p;
+        p.fill(-1);
+        for (int b = 0x80; b < 0xA0; ++b)
+            if (const char32_t ch = (*page_info(code_page::cp1252).chars)[b - 0x80]; ch >= 0x2010 && ch <= 0x2122)
+                p[ch - 0x2010] = std::int8_t(b - 0x80);
+        return p;
+    }();
+    return places[c - 0x2010];
+}
+
+page_punctuation touching_punctuation(std::u32string_view s)
+{
+    page_punctuation p;
+    // Next to a letter, or to what may be one (a sign, a no-break space, another of these signs).
+    const auto near = [](char32_t c) { return is_letter(c) || (c >= 0x80 && c != U'\u00A0') || sign_place(c) >= 0; };
+    const auto letter = [](char32_t c) { return is_letter(c) || c >= 0x80; };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const int at = sign_place(s[i]);
+        if (at < 0)
+            continue;
+        const char32_t before = i > 0 ? s[i - 1] : U' ', after = i + 1 < s.size() ? s[i + 1] : U' ';
+        // An ASCII sign must touch a letter beyond ASCII or stand inside a word ("L|i", "K`", "^ang").
+        const bool touches = at < 32 ? near(before) || near(after)
+                                     : (letter(before) && (letter(after) || after <= U' ')) ||
+                                           (letter(after) && before <= U' ') || (before > U'~' || after > U'~');
+        if (touches && p.by_sign[std::size_t(at)] < 255)
+            ++p.by_sign[std::size_t(at)];
+    }
+    return p;
+}
+
+// For each reading, the signs of page_punctuation its one-byte encoding reads
+// as something else: after a letter, the sign's byte gives more or other than
+// the sign itself.
+static std::vector<std::uint64_t> punctuation_masks()
+{
+    std::vector<std::uint64_t> masks;
+    for (const mojibake_reading &r : mojibake_readings()) {
+        std::uint64_t mask = 0;
+        for (int at = 0; at < 32 + int(ascii_stand_ins.size()) && r.inner->form != encoding_form::utf8; ++at) {
+            const char32_t c = at < 32 ? page_punctuation_at(0x80 + at) : ascii_stand_ins[std::size_t(at - 32)];
+            const uchar in[2] = {'a', uchar(at < 32 ? 0x80 + at : int(c))};
+            std::u32string out;
+            decoder(*r.inner, false).decode(in, 2, true, &out);
+            if (c != 0 && out != std::u32string{U'a', c})
+                mask |= std::uint64_t(1) << at;
+        }
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+static int count_of(const page_punctuation &p, std::uint64_t mask)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < p.by_sign.size(); ++i)
+        n += (mask >> i & 1) ? p.by_sign[i] : 0;
+    return n;
+}
+
+static std::uint64_t mask_of_both(std::size_t a, std::size_t b)
+{
+    static const std::vector<std::uint64_t> masks = punctuation_masks();
+    return masks[a] & masks[b];
+}
+
+int punctuation_of_readings(const page_punctuation &p, std::size_t k, int proven)
+{
+    return count_of(p, mask_of_both(k, proven >= 0 ? std::size_t(proven) : k));
+}
+
+int stand_ins_of_readings(const page_punctuation &p, std::size_t k, int proven)
+{
+    return count_of(p, mask_of_both(k, proven >= 0 ? std::size_t(proven) : k) & ~std::uint64_t(0xFFFFFFFF));
+}
+
+bool ascii_in_reading(std::u32string_view line, int reading)
+{
+    static const std::uint64_t any = [] {
+        std::uint64_t m = 0;
+        for (std::size_t k = 0; k < mojibake_readings().size(); ++k)
+            m |= mask_of_both(k, k);
+        return m >> 32;
+    }();
+    const std::uint64_t mask = reading >= 0 ? mask_of_both(std::size_t(reading), std::size_t(reading)) >> 32 : any;
+    if (mask == 0 || std::none_of(line.begin(), line.end(), [](char32_t c) { return sign_place(c) >= 32; }))
+        return false;
+    return count_of(touching_punctuation(line), mask << 32) > 0;
+}
+
+int foreign_letters(std::u32string_view s)
+{
+    int n = 0;
+    for (char32_t c : s)
+        n += c >= 0xC0 && is_letter(c) && letter_index(c) < 0;
+    return n;
 }
 
 // The endings a syllable cut short by the text's end may have had.
@@ -170,7 +301,8 @@ bool unglue_conversions(std::u32string_view line, std::u32string &room)
 // ones, "lớgặc"; French's "être" through a wrong page gives "Ítre").
 static bool joined_half(const char32_t *w, std::size_t n, word_cache &words)
 {
-    const reading_score r = score_reading(w, n, words);
+    reading_score r = score_reading(w, n, words);
+    credit_everyday_words(std::u32string_view(w, n), r);
     return r.marked_words == 1 && r.common > 0;
 }
 
@@ -191,6 +323,42 @@ void credit_joined_words(std::u32string_view s, reading_score &r, word_cache &wo
                 break;
             }
     }
+}
+
+// A word's key: its letters, small, hashed.
+static std::uint64_t small_key(std::u32string_view w)
+{
+    std::uint64_t h = 0xCBF29CE484222325;
+    for (char32_t c : w)
+        h = (h ^ (c >= U'A' && c <= U'Z' ? c + 0x20 : c < 0x80 ? c : small_letter_of(c))) * 0x100000001B3;
+    return h;
+}
+
+// The keys of everyday_syllables, marked and not among the language model's common ones, sorted.
+static std::vector<std::uint64_t> everyday_keys()
+{
+    std::vector<std::uint64_t> keys;
+    word_cache cache;
+    for (std::u32string_view w : everyday_syllables)
+        if (std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
+            score_reading(w.data(), w.size(), cache).common == 0)
+            keys.push_back(small_key(w));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void credit_everyday_words(std::u32string_view s, reading_score &r)
+{
+    static const std::vector<std::uint64_t> everyday = everyday_keys();
+    if (r.bad != 0 || r.marked_words == 0)
+        return;
+    word_walk walk{s};
+    std::u32string_view w;
+    while (walk.next(&w))
+        if (w.size() <= 7 && std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
+            std::binary_search(everyday.begin(), everyday.end(), small_key(w)))
+            r.common += std::int64_t(w.size());
 }
 
 // Whether `fixed`, word for word, has every marked syllable of `line` as it
