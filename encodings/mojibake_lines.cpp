@@ -3,6 +3,7 @@
 #include "encodings/mojibake_lines.h"
 
 #include "encodings/code_pages.h"
+#include "encodings/mojibake_lone.h"
 #include "encodings/mojibake_signs.h"
 
 #include <algorithm>
@@ -85,20 +86,23 @@ line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
     // Without a branch on ASCII, which mojibake mixes with the rest: every page
     // holds ASCII, and no ASCII character is a sign or above 0x7F.
     unsigned pages = all_pages;
-    bool wide = false, signs = false, percent = false;
+    bool wide = false, signs = false, percent = false, alone = false;
     for (std::size_t i = from; i < to; ++i) {
         const char32_t c = text[i];
+        bool sign;
         if (c < facts_end) {
             pages &= facts[c].pages;
-            signs |= facts[c].sign;
+            sign = facts[c].sign;
         } else {
             pages &= pages_holding(c);
-            signs |= mojibake_signs::may_be_sign(c);
+            sign = mojibake_signs::may_be_sign(c);
         }
+        signs |= sign;
+        alone |= sign && (i == from || mojibake_lone::sets_apart(text[i - 1]));
         wide |= c >= 0x80;
         percent |= c == U'%';
     }
-    l.pages = pages, l.plain = !wide, l.signs = signs, l.percent = percent;
+    l.pages = pages, l.plain = !wide, l.signs = signs, l.percent = percent, l.alone = alone;
     l.ascii = l.plain;
     l.plain |= l.pages == 0;  // no code page holds it: nothing to undo
     return l;

@@ -30,6 +30,8 @@ struct line_info {
     bool ascii;            // ASCII only
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
+    bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
+    bool alone = false;    // a sign in it stands where a word may start (lone_signs)
     bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
 };
 
