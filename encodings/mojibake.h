@@ -56,6 +56,7 @@ struct mojibake_scratch {
     std::u32string middle;                    // a text seen twice, undone once
     std::u32string fixed;                     // a line undone by one reading
     std::u32string unglued;                   // a line with conversions glued to words made spaces
+    std::u32string cut;                       // a line with its first word, cut short, made whole
     std::vector<std::u32string> fixed_lines;  // a paragraph's lines undone by the text's reading
     std::vector<reading_score> by_line;       // and their scores
     std::u32string decided;                   // a paragraph decided while others wait before it
@@ -90,6 +91,7 @@ public:
     struct verdict {
         int last_reading = -1;  // the reading of its last line that proved one, or -1
         bool unsure = false;    // it has lines that some reading might undo but none proved
+        signed char last_proof = 0;  // what its last line that proved anything proved: 1 a reading, -1 correct text
     };
 
 private:
@@ -113,6 +115,8 @@ private:
     std::size_t scanned_ = 0;  // how much of text_ has been looked at for its end
     std::int64_t line_ = 0;    // lines passed on so far
     int context_ = -1;         // the reading the text was last found in, for short lines
+    bool correct_last_ = false;  // the last line that proved anything was proven correct (mojibake_follow.h)
+    std::int64_t start_line_ = 1;  // the first line of the text, or of the part that started afresh
     // Paragraphs that only the text after them can decide (the first ones of a
     // text, before any reading is known), with the blank lines between them.
     std::vector<waiting_piece> waiting_;

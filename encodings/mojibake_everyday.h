@@ -99,5 +99,12 @@ inline constexpr std::u32string_view everyday_syllables[] = {
     U"năng", U"chức", U"tác", U"dụng", U"hiệu", U"quả", U"suất", U"lượng", U"chất",
     U"số", U"liệu", U"dữ", U"tài", U"nguồn", U"đích", U"ngôn", U"ngữ", U"tiếng", U"việt",
     U"dịch", U"thuật", U"bản", U"địa", U"hóa", U"phát", U"triển", U"kỹ", U"nghệ", U"khoa",
+    // more of menus, messages and the home (phong bì, mũ, con trỏ, lùi)
+    U"nạp", U"kích", U"thước", U"thất", U"bại", U"khối", U"diện", U"tiện", U"ích", U"chữa", U"vá",
+    U"múi", U"khớp", U"vượt", U"soạn", U"thảo", U"chối", U"tệ", U"dõi", U"vị", U"trí", U"phía",
+    U"chèn", U"ngắt", U"trỏ", U"vô", U"hoạt", U"điệp", U"phản", U"mốc", U"thẻ", U"nhúng", U"trừ",
+    U"bù", U"lô", U"gíc", U"gán", U"băm", U"bì", U"chuối", U"táo", U"ghế", U"giường", U"tủ", U"bếp",
+    U"vở", U"bút", U"mực", U"mệt", U"múa", U"nóng", U"lạnh", U"ấm", U"mát", U"khô", U"ướt", U"thôi",
+    U"câm", U"lùi", U"âu", U"tốc", U"mặt", U"bề",
 };
 // clang-format on

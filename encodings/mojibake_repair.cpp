@@ -7,12 +7,16 @@
 
 #include "encodings/mojibake.h"
 
+#include "encodings/mojibake_cut.h"
+#include "encodings/mojibake_follow.h"
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_signs.h"
+#include "encodings/mojibake_lone.h"
 
 #include <algorithm>
 
+using namespace mojibake_follow;
 using namespace mojibake_judge;
 using namespace mojibake_lines;
 using namespace mojibake_signs;
@@ -31,6 +35,8 @@ struct line_info {
     bool ascii;            // ASCII only
     bool signs;            // it has a character that may be a stray sign (may_be_sign)
     bool percent;          // it has a per cent sign, which may start a printf conversion
+    bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
+    bool alone = false;    // a sign in it stands where a word may start (lone_signs)
     bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
 };
 
@@ -42,7 +48,9 @@ line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
         if (c >= 0x80) {
             l.plain = false;
             l.pages &= pages_holding(c);
-            l.signs |= may_be_sign(c);
+            const bool sign = may_be_sign(c);
+            l.signs |= sign;
+            l.alone |= sign && (i == from || mojibake_lone::sets_apart(text[i - 1]));
         } else {
             l.percent |= c == U'%';
         }
@@ -75,6 +83,7 @@ struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
     int touching = 0;  // signs touching letters or one another (touching_signs)
+    int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
     page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
     int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
     int foreign = 0;   // letters neither ASCII's nor Vietnamese (foreign_letters)
@@ -89,7 +98,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     word_cache &words = scratch.words;
     line_scores s;
     const std::u32string_view line = text.substr(l.from, l.to - l.from);
-    const std::u32string_view scored = l.percent && unglue_conversions(line, scratch.unglued) ? scratch.unglued : line;
+    const std::u32string_view scored = mojibake_cut::scored_text(line, l.percent, l.starts, scratch);
     s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
@@ -98,6 +107,8 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     if (l.signs)
         s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
+    s.lone = l.alone ? mojibake_lone::lone_signs(line) : 0;
+    s.as_is.words += s.lone;
     credit_everyday_words(scored, s.as_is);
     return s;
 }
@@ -116,7 +127,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     if (!may_undo(r, l) || !undo_reading(r, text.substr(l.from, l.to - l.from), fixed, scratch))
         return false;
     // The page's bytes keep ASCII as it is, so the line's per cent signs are the reading's.
-    const std::u32string_view scored = l.percent && unglue_conversions(*fixed, scratch.unglued) ? scratch.unglued : *fixed;
+    const std::u32string_view scored = mojibake_cut::scored_text(*fixed, l.percent, l.starts, scratch);
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
     if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
@@ -198,7 +209,8 @@ int better_than_paragraph(const reading_score &settled, const line_scores &s)
     int best = -1;
     for (std::size_t k = 0; k < s.undone.size(); ++k) {
         const reading_score &r = s.by_reading[k];
-        if (s.undone[k] && r.bad == 0 && r.undecoded == 0 && r.marked_words >= settled.marked_words && r.common > settled.common &&
+        if (s.undone[k] && r.bad == 0 && r.undecoded == 0 && r.marked_words >= settled.marked_words &&
+            (r.common > settled.common || (r.marked_words > settled.marked_words && settled.bad > settled.marked)) &&
             r.words <= s.as_is.words && r.value() >= settled.value() + line_override &&
             (best < 0 || r.value() > s.by_reading[std::size_t(best)].value()))
             best = int(k);
@@ -440,13 +452,15 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         lines.push_back(describe(held, at, to));
         at = to;
     }
+    if (!lines.empty() && first_line == start_line_)
+        lines[0].starts = true;
     std::vector<line_scores> scores(lines.size());
-    bool all_right = true;  // every line reads right and has no marked word a context could change
+    bool all_right = true;  // every line reads right and has no marked word or lone sign a context could change
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].plain) {
             scores[i] = score_as_is(held, lines[i], scratch_);
             scores[i].context = context;
-            all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0;
+            all_right &= reads_right(scores[i].as_is) && scores[i].as_is.marked_words == 0 && scores[i].lone == 0;
         }
     if (context >= 0)
         mark_stand_ins(held, lines, std::size_t(context), &scores, false, scratch_);
@@ -471,6 +485,10 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
                 settled.assign(lines.size(), false), context = vote;
         }
     }
+    // A settled line with bad letters left may be another reading's, no blank line before it.
+    for (std::size_t i = 0; i < lines.size() && paragraph >= 0; ++i)
+        if (settled[i] && scratch_.by_line[i].bad > 0)
+            settled[i] = false;
     if (paragraph < 0 && all_right && context < 0) {
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
         // Signs touching letters, wrong in a reading found later: it waits for one.
@@ -506,6 +524,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         else
             v.unsure = true;
     }
+    v.last_proof = follow_proofs(held, lines, scores, settled, context, correct_last_, &chosen, &v.unsure, scratch_);
     put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
     return v;
 }
@@ -557,6 +576,8 @@ void mojibake_repairer::take_paragraph(std::size_t end, std::u32string *out)
             note_span(line, reading);
         if (v.last_reading >= 0)
             context_ = v.last_reading;
+        if (v.last_proof != 0)
+            correct_last_ = v.last_proof < 0;
     }
     line_ += lines_in(text);
     head_ = end;
@@ -567,6 +588,8 @@ void mojibake_repairer::start_afresh(std::u32string *out)
 {
     flush_waiting(-1, true, out);
     context_ = -1;
+    correct_last_ = false;
+    start_line_ = line_ + 1;
     part_ = 0;
 }
 

@@ -110,22 +110,30 @@ std::pair<std::size_t, std::size_t> word_around(const std::u32string &out, std::
 
 // The letters a lost byte may leave open, the likelier first where the
 // language model cannot tell their words apart: ể (chuyển, hiển, kiểm) before
-// ề, ờ (thời, cờ) and ỏ (bỏ, hỏng) before ề (nền) and ọ; a capital as its small letter.
-constexpr std::u32string_view refill_order = U"ểờỏềọăđ";
+// ề, ờ (thời, cờ) and ỏ (bỏ, hỏng) before ề (nền), ộ (bộ, thuộc, cuộn) before
+// ố and ọ; a capital as its small letter.
+constexpr std::u32string_view refill_order = U"ểờỏềộọăđ";
 
-// Whether the word out[from..to) is in capitals: it has two ASCII letters or
-// more beside out[at] and all of them are capitals ("Bỏ" may start a sentence).
+// Whether the word out[from..to) is in capitals: its ASCII letters beside
+// out[at] are all capitals, two of them or more, or one past the word's first
+// letter ("ĐỘT", where both others are lost bytes; "Bỏ" may start a sentence).
 bool in_capitals(const std::u32string &out, std::size_t from, std::size_t to, std::size_t at)
 {
     int any = 0;
+    bool inside = false;
+    std::size_t first = from;
+    while (first < to && !((out[first] | 0x20) - U'a' < 26 || letter_index(out[first]) >= 0))
+        ++first;
     for (std::size_t i = from; i < to; ++i) {
         if (i == at)
             continue;
         if (out[i] >= U'a' && out[i] <= U'z')
             return false;
-        any += out[i] >= U'A' && out[i] <= U'Z';
+        const bool capital = out[i] >= U'A' && out[i] <= U'Z';
+        any += capital;
+        inside |= capital && i > first;
     }
-    return any >= 2;
+    return any >= 2 || inside;
 }
 
 // How likely letter c is at out[at]: its place in refill_order, and a letter
@@ -142,9 +150,10 @@ int refill_rank(const std::u32string &out, std::size_t from, std::size_t to, std
 
 // Everyday words that a lost byte leaves open between two syllables, neither
 // among the language model's common ones (khỏi or khời, hỏng or họng, cờ or cọ,
-// dọn or dờn, ống or ỏng, đích or đách).
+// dọn or dờn, ống or ỏng, đích or đách, quyền or quyển, miền or miển).
 constexpr std::u32string_view likely_words[] = {U"khỏi", U"trỏ", U"hỏng", U"giỏi", U"mềm", U"nền", U"cờ",
-                                                U"rời", U"ngờ", U"dọn", U"gọn", U"ống", U"đích"};
+                                                U"rời", U"ngờ", U"dọn", U"gọn", U"ống", U"đích", U"quyền",
+                                                U"miền", U"truyền", U"tiềm", U"điền", U"thuộc", U"cuộn"};
 
 bool is_word_letter(char32_t c) { return (c | 0x20) - U'a' < 26 || letter_index(c) >= 0; }
 

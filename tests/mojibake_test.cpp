@@ -119,6 +119,9 @@ const lost_case lost_bytes[] = {
     {"utf-8 as cp1250", "Vấn đề này có thể được sửa lại"},          // đề, not để
     {"utf-8 as cp1252", "Tùy chọn này bị lờ đi, dùng lề trái"},      // lờ before đi, lề alone
     {"utf-8 as cp1252", "Ống dẫn của trình đồ họa bị hỏng"},         // Ống, not ỏng; họa, not hỏa
+    {"utf-8 as cp1250", "Không đủ quyền truyền tệp sang miền này"},  // ề, not ể, where both make syllables
+    {"utf-8 as cp1252", "Đã nhận được tiếng vọng từ máy chủ"},      // vọng, not vỏng
+    {"utf-8 as cp1250", "LỖI ĐỘT NGỘT"},                             // Đ and Ộ both lost, beside a capital T
 };
 
 TEST(Mojibake, FindsTheLetterALostByteCompleted)
@@ -134,12 +137,16 @@ TEST(Mojibake, FindsTheLetterALostByteCompleted)
 }
 
 // The edges of a piece of text: a word cut short by its end ("Hiể" of hiểu)
-// is repaired as far as it goes; UTF-8's à seen through 1252 leaves Ã and a
+// or its start is repaired as far as it goes; UTF-8's à seen through 1252 leaves Ã and a
 // no-break space, which no correct text glues to a word.
 const phrase_case edges[] = {
     {"utf-8 as cp1252", "Truy cáº­p thÆ° má»¥c: Hiá»ƒ", "Truy cập thư mục: Hiể"},
     {"vni-windows as cp1252", "Khoâng môû ñöôïc teäp naøy vì khoâng ñuû quyeàn ñoïc. Maät khaå", "Không mở được tệp này vì không đủ quyền đọc. Mật khẩ"},
     {"utf-8 as cp1252", "alloc (dÃ\u00A0i): %u", "alloc (dài): %u"},
+    // A word cut to its last letter, which TCVN3 writes as a sign standing alone.
+    {"tcvn3 as cp1252", "µ kÕt thóc gãi sau khi liÖt kª tham chiÕu", "à kết thúc gói sau khi liệt kê tham chiếu"},
+    // A word cut at the start ("ơng" of chương), no syllable as it stands.
+    {"tcvn3 as cp1252", "¬ng tr×nh ®\u00ADîc chia sÎ", "ơng trình được chia sẻ"},
 };
 
 TEST(Mojibake, RepairsWhatTheEdgesOfATextLeave)
@@ -324,6 +331,11 @@ TEST(Mojibake, ShortLinesOfAnotherReadingWithoutABlankLine)
     } cases[] = {
         {"vni-windows as cp1252", "tcvn3 as cp1252",
          U"Cuốn sách này kể về cuộc đời của một người thợ mộc nghèo ở miền Trung.\n", U"Lỗi bus\nKhông.\n"},
+        // No common word among them, and the reading proven before the paragraph
+        // leaves more bad letters than good ones.
+        {"tcvn3 as cp1252", "vni-windows as cp1252",
+         U"Chúng tôi đã gửi thư cho anh ấy.\n\nCuốn sách này kể về cuộc đời của một người thợ mộc nghèo ở miền Trung.\n",
+         U"cảnh báo\nhoạt hình\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.then);
@@ -389,26 +401,32 @@ TEST(Mojibake, ShortLinesFollowTheReadingAroundThem)
     EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
 }
 
-// A text whose reading one long line proves, then short lines of it that prove
+// A text whose reading one long line proves, and short lines of it that prove
 // nothing alone (a word with a letter no syllable has, a format string), each
-// as its own paragraph: they take the text's reading.
+// as its own paragraph, and where either_order is set one of them before the
+// proof: they take the text's reading.
 struct governed_case {
     const char *reading;
     const char *proof;          // a line long enough to prove the reading
     const char *short_lines[3]; // short lines of the same text
+    bool either_order = false;  // the first short line may come before the proof too
 };
 
 const governed_case governed_cases[] = {
     {"vni-windows as cp1252", "Không mở được tệp này vì không đủ quyền đọc.",
      {"Thư mục: %s", "alloc (dài): %u", "kiểu tập tin"}},
     {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"khung phân lớp", "chữ", "thư mục %s đã có"}},
-    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"đã cho", "[ảnh]", "<lệnh>"}},  // signs that separate words
+    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"đã cho", "[ảnh]", "<lệnh>"}, true},  // signs that separate words
     {"utf-8 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Truy cập", "“%s”", "chữ"}},
     {"vni-windows as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Số CRL (%s):", "Lỗi", "Có"}},  // syllables by chance
     {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"<các tùy chọn>", "đánh giá", "[<nhánh>]"}},  // á as a no-break space
     {"cp1258 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.",
      {"Hai tập tin %s và %s là khác nhau.", "%s: không thể xóa %s", "dùng GID này cho nhóm mới"}},  // the good words kept
     {"viscii as cp1252", "Chúng tôi đã gửi thư cho anh ấy nhưng chưa nhận được.", {"tự %s", "lệnh", "kiểu: %u"}},
+    // Lines that read right as they stand (TCVN3's "Mò", "nót", "trén", VNI's "toác", "goàm").
+    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"\t\tMũ (%d bit):", "nút xoay", "a trộn"}, true},
+    {"tcvn3 as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"Dừng", "<tự sinh>", "dịch vụ"}, true},
+    {"vni-windows as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"tốc", "bao gồm", "Lỗi"}, true},
     // letters that 1252 shows as its quotation marks and dashes, which the
     // text's reading holds as letters ("m“ hnh", "(b—)", "theo d’i")
     {"vni as cp1252", "Không mở được tệp này vì không đủ quyền đọc.", {"mô hình", "(bù)", "theo dõi"}},
@@ -431,18 +449,22 @@ const governed_case governed_cases[] = {
 
 TEST(Mojibake, ShortLinesTakeTheReadingTheTextProved)
 {
-    for (const governed_case &c : governed_cases) {
-        SCOPED_TRACE(c.reading);
-        const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
-        std::u32string text, want;
-        for (const char *line : {c.proof, c.short_lines[0], c.short_lines[1], c.short_lines[2]}) {
-            const std::u32string meant = utf8_chars(std::string(line) + "\n\n");
-            ASSERT_TRUE(make_mojibake(r, meant, &text));
-            want += meant;
+    for (const governed_case &c : governed_cases)
+        for (bool proof_first : {true, false}) {
+            if (!proof_first && !c.either_order)
+                continue;
+            SCOPED_TRACE(std::string(c.reading) + (proof_first ? ", the proof first" : ", the proof last"));
+            const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
+            std::u32string text, want;
+            const char *first = proof_first ? c.proof : c.short_lines[0], *last = proof_first ? c.short_lines[0] : c.proof;
+            for (const char *line : {first, last, c.short_lines[1], c.short_lines[2]}) {
+                const std::u32string meant = utf8_chars(std::string(line) + "\n\n");
+                ASSERT_TRUE(make_mojibake(r, meant, &text));
+                want += meant;
+            }
+            mojibake_repairer fix;
+            EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
         }
-        mojibake_repairer fix;
-        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
-    }
 }
 
 // After a VNI paragraph, a short TCVN3 one follows its own lines; a correct
@@ -467,6 +489,35 @@ TEST(Mojibake, ShortParagraphOfAnotherReadingAndCorrectLinesBeside)
     }
     mojibake_repairer fix;
     EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(want));
+}
+
+// After a paragraph of mojibake, a correct paragraph whose short lines the
+// text's reading would also undo into valid syllables ("Phong bì" into TCVN3's
+// "Phong bỡ", "xóa" into "xúa") stays: its everyday words, or its several
+// marked syllables, show it correct. A line of mojibake that reads right by
+// chance after it follows the reading again only with a proof nearer.
+TEST(Mojibake, CorrectShortLinesAfterMojibakeStay)
+{
+    const struct {
+        const char *reading;
+        const char *correct;  // a paragraph of correct short lines
+    } cases[] = {
+        {"tcvn3 as cp1252", "Phong bì 10\nPhong bì 11\n"},
+        {"tcvn3 as cp1252", "xóa URLs\nmã hóa\n"},
+        {"tcvn3 as cp1252", "Chép URL\nT_rái:\n"},
+        {"tcvn3 as cp1252", "Câm\n_Thôi\nLù_i\n"},
+        {"vni-windows as cp1252", "Phong bì DL\nedp Âu\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.correct);
+        const mojibake_reading &r = mojibake_readings()[std::size_t(find_mojibake_reading(c.reading))];
+        const std::u32string proof = U"Không mở được tệp này vì không đủ quyền đọc.\n\n", correct = utf8_chars(c.correct);
+        std::u32string text;
+        ASSERT_TRUE(make_mojibake(r, proof, &text));
+        text += correct;
+        mojibake_repairer fix;
+        EXPECT_EQ(utf8_of(repaired(text, fix)), utf8_of(proof + correct));
+    }
 }
 
 TEST(Mojibake, BlockEdgesChangeNothing)
