@@ -202,7 +202,7 @@ int foreign_letters(std::u32string_view s)
 {
     int n = 0;
     for (char32_t c : s)
-        if (c >= 0xC0)
+        if (c >= 0xC0 && (c < 0x1EA0 || c > 0x1EF9))  // Vietnamese's own block holds only its letters
             n += is_wide_letter(c) && letter_index(c) < 0;
     return n;
 }
