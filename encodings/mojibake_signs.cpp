@@ -12,19 +12,6 @@
 
 namespace mojibake_signs {
 
-// Whether c may be a stray sign or the no-break space after Ã (glued_signs,
-// touching_signs): a line without any has neither to count.
-bool may_be_sign(char32_t c)
-{
-    return (c >= 0x80 && c <= 0xBF) || c == U'×' || c == U'÷' || c == U'ˆ' || c == U'˜' || (c >= 0x2010 && c <= 0x25FF);
-}
-
-// Letters beyond ASCII, of any script, for telling symbols glued to them.
-static bool is_wide_letter(char32_t c)
-{
-    return (c >= 0xC0 && c <= 0x24F && c != U'×' && c != U'÷') || (c >= 0x370 && c <= 0x52F) ||
-           (c >= 0x1E00 && c <= 0x1EFF);
-}
 
 // Signs and controls that mojibake leaves inside words: C1 controls, Latin-1's
 // signs, the punctuation and box drawing of the code pages, the spacing accents
@@ -40,7 +27,6 @@ static bool is_stray_sign(char32_t c)
     return (c >= 0x80 && c <= 0xBF) || c == U'×' || c == U'÷' || c == U'ˆ' || c == U'˜' || (c >= 0x2010 && c <= 0x25FF);
 }
 
-bool is_letter(char32_t c) { return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || is_wide_letter(c); }
 
 // Signs that correct text puts before a word (quotation marks, Spanish's ¿ ¡)
 // and after one (quotation marks, an ellipsis, ® ™, degrees, ordinals, superscripts, units
@@ -216,7 +202,8 @@ int foreign_letters(std::u32string_view s)
 {
     int n = 0;
     for (char32_t c : s)
-        n += c >= 0xC0 && is_letter(c) && letter_index(c) < 0;
+        if (c >= 0xC0 && (c < 0x1EA0 || c > 0x1EF9))  // Vietnamese's own block holds only its letters
+            n += is_wide_letter(c) && letter_index(c) < 0;
     return n;
 }
 
@@ -325,40 +312,69 @@ void credit_joined_words(std::u32string_view s, reading_score &r, word_cache &wo
     }
 }
 
-// A word's key: its letters, small, hashed.
-static std::uint64_t small_key(std::u32string_view w)
-{
-    std::uint64_t h = 0xCBF29CE484222325;
-    for (char32_t c : w)
-        h = (h ^ (c >= U'A' && c <= U'Z' ? c + 0x20 : c < 0x80 ? c : small_letter_of(c))) * 0x100000001B3;
-    return h;
-}
+// A letter's small form, for a word's key.
+static char32_t small_of(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 0x20 : c < 0x80 ? c : small_letter_of(c); }
 
-// The keys of everyday_syllables, marked and not among the language model's common ones, sorted.
-static std::vector<std::uint64_t> everyday_keys()
-{
-    std::vector<std::uint64_t> keys;
-    word_cache cache;
-    for (std::u32string_view w : everyday_syllables)
-        if (std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
-            score_reading(w.data(), w.size(), cache).common == 0)
-            keys.push_back(small_key(w));
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
-}
+// One more letter of a word's key: its letters, small, hashed.
+static std::uint64_t add_to_key(std::uint64_t h, char32_t c) { return (h ^ small_of(c)) * 0x100000001B3; }
+
+constexpr std::uint64_t empty_key = 0xCBF29CE484222325;  // the key of no letters, which no word has
+
+// The keys of everyday_syllables, marked and not among the language model's
+// common ones, in a table looked up by their low bits (an empty slot holds
+// empty_key); a set small enough for the cache, built once.
+namespace {
+struct everyday_set {
+    static constexpr std::size_t size = 2048;
+    std::array<std::uint64_t, size> slots;
+    everyday_set()
+    {
+        slots.fill(empty_key);
+        word_cache cache;
+        for (std::u32string_view w : everyday_syllables)
+            if (std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
+                score_reading(w.data(), w.size(), cache).common == 0) {
+                std::uint64_t key = empty_key;
+                for (char32_t c : w)
+                    key = add_to_key(key, c);
+                std::size_t i = key % size;
+                while (slots[i] != empty_key && slots[i] != key)
+                    i = (i + 1) % size;
+                slots[i] = key;
+            }
+    }
+    bool holds(std::uint64_t key) const
+    {
+        for (std::size_t i = key % size;; i = (i + 1) % size)
+            if (slots[i] == key || slots[i] == empty_key)
+                return slots[i] == key;
+    }
+};
+}  // namespace
 
 void credit_everyday_words(std::u32string_view s, reading_score &r)
 {
-    static const std::vector<std::uint64_t> everyday = everyday_keys();
+    static const everyday_set everyday;
     if (r.bad != 0 || r.marked_words == 0)
         return;
-    word_walk walk{s};
-    std::u32string_view w;
-    while (walk.next(&w))
-        if (w.size() <= 7 && std::any_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x80; }) &&
-            std::binary_search(everyday.begin(), everyday.end(), small_key(w)))
-            r.common += std::int64_t(w.size());
+    // The words as word_walk finds them, but only those around a letter beyond
+    // ASCII: ASCII's are passed over without a look at their words.
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        if (s[at] < 0x80 || !is_word_char(s[at]))
+            continue;
+        std::size_t from = at;
+        while (from > 0 && is_word_char(s[from - 1]))
+            --from;
+        while (at < s.size() && is_word_char(s[at]))
+            ++at;
+        if (at - from > 7)
+            continue;
+        std::uint64_t key = empty_key;
+        for (std::size_t i = from; i < at; ++i)
+            key = add_to_key(key, s[i]);
+        if (everyday.holds(key))
+            r.common += std::int64_t(at - from);
+    }
 }
 
 // Whether `fixed`, word for word, has every marked syllable of `line` as it

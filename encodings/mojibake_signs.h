@@ -14,11 +14,20 @@
 
 namespace mojibake_signs {
 
+// Letters beyond ASCII, of any script, for telling symbols glued to them.
+inline bool is_wide_letter(char32_t c)
+{
+    return (c >= 0xC0 && c <= 0x24F && c != U'×' && c != U'÷') || (c >= 0x370 && c <= 0x52F) ||
+           (c >= 0x1E00 && c <= 0x1EFF);
+}
 // Letters of any script: ASCII's, and those beyond it.
-bool is_letter(char32_t c);
+inline bool is_letter(char32_t c) { return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || (c >= 0xC0 && is_wide_letter(c)); }
 // Whether c may be a stray sign or the no-break space after Ã (glued_signs,
 // touching_signs): a line without any has neither to count.
-bool may_be_sign(char32_t c);
+inline bool may_be_sign(char32_t c)
+{
+    return c >= 0x80 && ((c <= 0xBF) || c == U'×' || c == U'÷' || c == U'ˆ' || c == U'˜' || (c >= 0x2010 && c <= 0x25FF));
+}
 // Stray signs glued to words as mojibake leaves them ("t«i", "Má»¥c", "®ét"),
 // and Ã glued to a no-break space (UTF-8's à); in correct text a sign stands
 // between words, or after digits.
