@@ -204,38 +204,51 @@ constexpr std::size_t pair_gap = 2;
 
 bool is_pair_gap(char32_t c) { return c == U' ' || c == U'_' || c == U'-'; }
 
-// Whether the word holding out[at] makes one of lost_byte_pairs with the word
-// just before it or just after it; with `join`, its words read across marks.
-bool makes_pair(const std::u32string &out, std::size_t at, bool join)
+// Whether first and second make one of lost_byte_pairs; a syllable cut by an
+// edge of the text (`first_cut`: its start, `second_cut`: its end) as the end
+// or the start of the pair's syllable ("hời gian" of thời gian, "kỳ vọn").
+bool known_pair(std::u32string_view first, std::u32string_view second, bool first_cut, bool second_cut)
+{
+    for (std::u32string_view p : lost_byte_pairs) {
+        const std::size_t space = p.find(U' ');
+        const std::u32string_view f = p.substr(0, space), s = p.substr(space + 1);
+        if ((first_cut ? f.ends_with(first) : f == first) && (second_cut ? s.starts_with(second) : s == second))
+            return true;
+    }
+    return false;
+}
+
+// How the word holding out[at] makes one of lost_byte_pairs with the word just
+// before it or just after it: 2 whole, 1 with a word cut by an edge of the
+// text, which starts at out[base]; 0 not. With `join`, words read across marks.
+int makes_pair(const std::u32string &out, std::size_t base, std::size_t at, bool join)
 {
     auto [from, to] = letters_around(out, at, join);
-    std::u32string pair;
-    auto known = [&pair] {
-        return std::find(std::begin(lost_byte_pairs), std::end(lost_byte_pairs), pair) != std::end(lost_byte_pairs);
-    };
+    std::u32string word, other;
+    append_small(word, out, from, to);
+    const bool cut_start = from == base, cut_end = to == out.size();
+    int found = 0;
+    auto note = [&found](bool whole, bool cut) { found = std::max(found, whole ? 2 : cut ? 1 : 0); };
     std::size_t b = from;
     while (b > 0 && from - b < pair_gap && !is_word_letter(out[b - 1]) && out[b - 1] >= U' ')
         --b;
-    if (b > 0 && b < from && is_pair_gap(out[from - 1]) && is_word_letter(out[b - 1])) {
+    if (b > base && b < from && is_pair_gap(out[from - 1]) && is_word_letter(out[b - 1])) {
         auto [pf, pt] = letters_around(out, b - 1, join);
-        append_small(pair, out, pf, pt);
-        pair += U' ';
-        append_small(pair, out, from, to);
-        if (known())
-            return true;
+        append_small(other, out, pf, pt);
+        const bool edge = pf == base || cut_end;
+        note(known_pair(other, word, false, false), edge && known_pair(other, word, pf == base, cut_end));
     }
     std::size_t e = to;
     while (e < out.size() && e - to < pair_gap && !is_word_letter(out[e]) && out[e] >= U' ')
         ++e;
-    if (e < out.size() && e > to && is_pair_gap(out[to]) && is_word_letter(out[e])) {
+    if (found < 2 && e < out.size() && e > to && is_pair_gap(out[to]) && is_word_letter(out[e])) {
         auto [nf, nt] = letters_around(out, e, join);
-        pair.clear();
-        append_small(pair, out, from, to);
-        pair += U' ';
-        append_small(pair, out, nf, nt);
-        return known();
+        other.clear();
+        append_small(other, out, nf, nt);
+        const bool edge = cut_start || nt == out.size();
+        note(known_pair(word, other, false, false), edge && known_pair(word, other, cut_start, nt == out.size()));
     }
-    return false;
+    return found;
 }
 
 // Whether out[at] has the other case than both letters beside it, which share
@@ -253,19 +266,20 @@ bool case_misfit(const std::u32string &out, std::size_t at)
 // neighbour (lost_byte_pairs, read across a menu's mark too); else the one whose
 // word the language model likes best; among equals one of likely_words, else
 // the likelier letter (refill_rank).
-void choose_refill(std::u32string *out, std::size_t at, const refills &r, word_cache &words)
+void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const refills &r, word_cache &words)
 {
     auto [from, to] = word_around(*out, at);
     char32_t best = r.letters[0];
     std::int64_t best_value = INT64_MIN;
     int best_rank = INT_MAX;
-    bool best_pair = false, best_misfit = true;
+    int best_pair = 0;
+    bool best_misfit = true;
     for (int i = 0; i < r.count; ++i) {
         const char32_t c = r.letters[i];
         (*out)[at] = c;
         const std::int64_t v = 2 * score_reading(out->data() + from, to - from, words).value() + is_likely_word(*out, at);
         const int rank = refill_rank(*out, from, to, at, c);
-        const bool pair = makes_pair(*out, at, false) || makes_pair(*out, at, true);
+        const int pair = std::max(makes_pair(*out, base, at, false), makes_pair(*out, base, at, true));
         const bool misfit = case_misfit(*out, at);
         if (misfit != best_misfit ? !misfit
                                   : pair > best_pair ||
@@ -285,7 +299,7 @@ void choose_refill(std::u32string *out, std::size_t at, const refills &r, word_c
 bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *out, word_cache &words)
 {
     const auto *s = reinterpret_cast<const uchar *>(bytes.data());
-    const std::size_t n = bytes.size();
+    const std::size_t n = bytes.size(), base = out->size();
     std::vector<std::pair<std::size_t, refills>> open;  // lost bytes that more than one letter could fill
     for (std::size_t i = 0; i < n;) {
         char32_t c = 0;
@@ -311,7 +325,7 @@ bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *
     // is chosen the first time before its neighbour is.
     for (int pass = 0; pass < (open.size() > 1 ? 2 : 1); ++pass)
         for (const auto &[at, r] : open)
-            choose_refill(out, at, r, words);
+            choose_refill(out, base, at, r, words);
     return true;
 }
 

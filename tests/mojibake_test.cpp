@@ -132,6 +132,10 @@ const lost_case lost_bytes[] = {
     {"utf-8 as cp1252", "TÊN-THUỘC-TÍNH"},
     {"utf-8 as cp1250", "Biểu tượng có bề cao, phụ đề và tựa đề"},
     {"utf-8 as cp1252", "Lượng sắc đỏ trong màu"},
+    // A word cut by the text's start or end, told by the pair it is the end or start of.
+    {"utf-8 as cp1252", "hời gian đã hết"},  // thời gian: ờ, not ỏ
+    {"utf-8 as cp1252", "ỏ qua tệp này"},    // bỏ qua: ỏ, not ờ
+    {"utf-8 as cp1252", "Kết quả kỳ vọn"},   // kỳ vọng: ọ, not ờ
 };
 
 TEST(Mojibake, FindsTheLetterALostByteCompleted)
