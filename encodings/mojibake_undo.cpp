@@ -269,6 +269,7 @@ bool case_misfit(const std::u32string &out, std::size_t at)
 void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const refills &r, word_cache &words)
 {
     auto [from, to] = word_around(*out, at);
+    std::u32string word;  // the word without marks between letters: "Đầ_u" as Đầu, KÝ_TỰ as it is
     char32_t best = r.letters[0];
     std::int64_t best_value = INT64_MIN;
     int best_rank = INT_MAX;
@@ -277,7 +278,14 @@ void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const 
     for (int i = 0; i < r.count; ++i) {
         const char32_t c = r.letters[i];
         (*out)[at] = c;
-        const std::int64_t v = 2 * score_reading(out->data() + from, to - from, words).value() + is_likely_word(*out, at);
+        word.clear();
+        for (std::size_t k = from; k < to; ++k)
+            if (!is_mark((*out)[k]) || k == from || k + 1 == to || !is_word_letter((*out)[k - 1]) ||
+                !is_word_letter((*out)[k + 1]))
+                word += (*out)[k];
+        const std::int64_t as_is = score_reading(out->data() + from, to - from, words).value();
+        const std::int64_t joined = word.size() == to - from ? as_is : score_reading(word.data(), word.size(), words).value();
+        const std::int64_t v = 2 * std::max(as_is, joined) + is_likely_word(*out, at);
         const int rank = refill_rank(*out, from, to, at, c);
         const int pair = std::max(makes_pair(*out, base, at, false), makes_pair(*out, base, at, true));
         const bool misfit = case_misfit(*out, at);

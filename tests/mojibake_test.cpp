@@ -126,6 +126,7 @@ const lost_case lost_bytes[] = {
     {"utf-8 as cp1252", "Mà_u đỏ"},                         // đỏ, not đề
     {"utf-8 as cp1252", "Á_p dụng"},                        // Á, not Ý
     {"utf-8 as cp1250", "Chèn ký tự đ_iều khiển Unicode"},  // ề, not ể
+    {"utf-8 as cp1250", "Đầ_u"},                             // Đ, not ă: Đầu read without the mark
     // A letter of the other case than both beside it.
     {"utf-8 as cp1252", "TÊN ĐỐI"},  // Ố, not ờ
     {"utf-8 as cp1250", "GỐC"},      // Ố, not Ộ
