@@ -209,13 +209,18 @@ bool is_pair_gap(char32_t c) { return c == U' ' || c == U'_' || c == U'-'; }
 // or the start of the pair's syllable ("hời gian" of thời gian, "kỳ vọn").
 bool known_pair(std::u32string_view first, std::u32string_view second, bool first_cut, bool second_cut)
 {
-    for (std::u32string_view p : lost_byte_pairs) {
-        const std::size_t space = p.find(U' ');
-        const std::u32string_view f = p.substr(0, space), s = p.substr(space + 1);
-        if ((first_cut ? f.ends_with(first) : f == first) && (second_cut ? s.starts_with(second) : s == second))
-            return true;
-    }
-    return false;
+    // Neither syllable holds a space, so the pair's own space joins them.
+    std::u32string joined(first);
+    joined += U' ';
+    joined += second;
+    const auto *end = std::end(lost_byte_pairs);
+    if (!first_cut && !second_cut)
+        return std::find(std::begin(lost_byte_pairs), end, joined) != end;
+    return std::any_of(std::begin(lost_byte_pairs), end, [&](std::u32string_view p) {
+        return first_cut && second_cut ? p.find(joined) != p.npos
+               : first_cut             ? p.ends_with(joined)
+                                       : p.starts_with(joined);
+    });
 }
 
 // How the word holding out[at] makes one of lost_byte_pairs with the word just
@@ -228,15 +233,19 @@ int makes_pair(const std::u32string &out, std::size_t base, std::size_t at, bool
     append_small(word, out, from, to);
     const bool cut_start = from == base, cut_end = to == out.size();
     int found = 0;
-    auto note = [&found](bool whole, bool cut) { found = std::max(found, whole ? 2 : cut ? 1 : 0); };
+    auto note = [&](std::u32string_view first, std::u32string_view second, bool first_cut, bool second_cut) {
+        if (known_pair(first, second, false, false))
+            found = 2;
+        else if ((first_cut || second_cut) && known_pair(first, second, first_cut, second_cut))
+            found = std::max(found, 1);
+    };
     std::size_t b = from;
     while (b > 0 && from - b < pair_gap && !is_word_letter(out[b - 1]) && out[b - 1] >= U' ')
         --b;
     if (b > base && b < from && is_pair_gap(out[from - 1]) && is_word_letter(out[b - 1])) {
         auto [pf, pt] = letters_around(out, b - 1, join);
         append_small(other, out, pf, pt);
-        const bool edge = pf == base || cut_end;
-        note(known_pair(other, word, false, false), edge && known_pair(other, word, pf == base, cut_end));
+        note(other, word, pf == base, cut_end);
     }
     std::size_t e = to;
     while (e < out.size() && e - to < pair_gap && !is_word_letter(out[e]) && out[e] >= U' ')
@@ -245,10 +254,19 @@ int makes_pair(const std::u32string &out, std::size_t base, std::size_t at, bool
         auto [nf, nt] = letters_around(out, e, join);
         other.clear();
         append_small(other, out, nf, nt);
-        const bool edge = cut_start || nt == out.size();
-        note(known_pair(word, other, false, false), edge && known_pair(word, other, cut_start, nt == out.size()));
+        note(word, other, cut_start, nt == out.size());
     }
     return found;
+}
+
+// Whether a mark stands in the word [from, to) or in the words beside it.
+bool has_mark(const std::u32string &out, std::size_t from, std::size_t to)
+{
+    if (from > 1)
+        from = word_around(out, from - 2).first;
+    if (to + 1 < out.size())
+        to = word_around(out, to + 1).second;
+    return std::any_of(out.begin() + std::ptrdiff_t(from), out.begin() + std::ptrdiff_t(to), is_mark);
 }
 
 // Whether out[at] has the other case than both letters beside it, which share
@@ -287,7 +305,9 @@ void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const 
         const std::int64_t joined = word.size() == to - from ? as_is : score_reading(word.data(), word.size(), words).value();
         const std::int64_t v = 2 * std::max(as_is, joined) + is_likely_word(*out, at);
         const int rank = refill_rank(*out, from, to, at, c);
-        const int pair = std::max(makes_pair(*out, base, at, false), makes_pair(*out, base, at, true));
+        int pair = makes_pair(*out, base, at, false);
+        if (pair < 2 && has_mark(*out, from, to))
+            pair = std::max(pair, makes_pair(*out, base, at, true));
         const bool misfit = case_misfit(*out, at);
         if (misfit != best_misfit ? !misfit
                                   : pair > best_pair ||
@@ -329,11 +349,14 @@ bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *
             open.emplace_back(out->size() - 1, r);
         i += std::size_t(have);
     }
-    // Twice: a second lost byte in the same or the next word ("điều khiển")
-    // is chosen the first time before its neighbour is.
-    for (int pass = 0; pass < (open.size() > 1 ? 2 : 1); ++pass)
-        for (const auto &[at, r] : open)
-            choose_refill(out, base, at, r, words);
+    for (const auto &[at, r] : open)
+        choose_refill(out, base, at, r, words);
+    // Again where the next lost byte is close by, in the same or the next
+    // word ("điều khiển"): the first time it was chosen before its neighbour.
+    constexpr std::size_t close_by = 12;
+    for (std::size_t i = 0; i + 1 < open.size(); ++i)
+        if (open[i + 1].first - open[i].first <= close_by)
+            choose_refill(out, base, open[i].first, open[i].second, words);
     return true;
 }
 
