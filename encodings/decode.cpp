@@ -174,23 +174,54 @@ void decoder::decode_capitals(const uchar *in, std::size_t n, bool last, std::u3
     keep_recent(text.data(), i);
 }
 
+namespace {
+
+// is_vni_base and vni_mark_of of every byte, for looking up without a call.
+struct vni_byte {
+    bool base;
+    const vni_mark *mark;
+};
+
+// Made on first use, after the tables it is made from.
+const std::array<vni_byte, 256> &vni_bytes()
+{
+    static const std::array<vni_byte, 256> bytes = [] {
+        std::array<vni_byte, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[std::size_t(b)] = {is_vni_base(uchar(b)), vni_mark_of(uchar(b))};
+        return t;
+    }();
+    return bytes;
+}
+
+}  // namespace
+
 void decoder::decode_vni(const uchar *in, std::size_t n, std::u32string *out)
 {
+    const std::array<vni_byte, 256> &bytes = vni_bytes();
+    // Written in place: a character a byte at most, and the vowel held from before.
+    const std::size_t at = out->size();
+    out->resize(at + n + 1);
+    char32_t *const start = out->data();
+    char32_t *o = start + at;
+    char32_t base = vni_base_;
     for (std::size_t i = 0; i < n; ++i) {
         const uchar b = in[i];
-        if (vni_base_ != 0) {
-            const vni_mark *m = vni_mark_of(b);
-            char32_t joined = m ? vni_join(vni_base_, *m) : 0;
-            out->push_back(joined ? joined : vni_base_);
-            vni_base_ = 0;
+        if (base != 0) {
+            const vni_mark *m = bytes[b].mark;
+            const char32_t joined = m ? vni_join(base, *m) : 0;
+            *o++ = joined ? joined : base;
+            base = 0;
             if (joined)
                 continue;
         }
-        if (is_vni_base(b))
-            vni_base_ = chars_[b];
+        if (bytes[b].base)
+            base = chars_[b];
         else
-            out->push_back(chars_[b]);
+            *o++ = chars_[b];
     }
+    vni_base_ = base;
+    out->resize(std::size_t(o - start));
 }
 
 void decoder::decode_utf8(const uchar *in, std::size_t n, bool last, std::u32string *out)

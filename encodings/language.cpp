@@ -27,12 +27,13 @@ enum char_kind : std::uint8_t {
 };
 
 // One entry of the character table.
-struct char_class {
+struct alignas(8) char_class {  // read in one load
     char_kind kind = kind_bad;
     viet_symbol symbol = sym_none;
     std::uint8_t tone = 0;      // the tone of a letter or a tone mark; 1-3 the modifier of a mark
     bool upper = false;
     bool marked = false;        // not plain ASCII
+    std::uint16_t key = 0;      // of a letter, its part of a word's key (key_bits)
 };
 
 constexpr char32_t table_end = 0x2000;  // the table covers U+0000 to U+1FFF
@@ -117,12 +118,20 @@ constexpr void add_others(std::array<char_class, table_end> &t)
     t[0x031B] = {kind_modifier, sym_none, 3};
 }
 
+// A letter's part of a word's key (see judged): symbol, tone and case, 9 bits.
+constexpr std::uint16_t key_bits(const syllable_letter &l)
+{
+    return std::uint16_t(unsigned(l.symbol) << 4 | unsigned(l.tone) << 1 | unsigned(l.upper));
+}
+
 constexpr std::array<char_class, table_end> make_char_table()
 {
     std::array<char_class, table_end> t{};
     add_others(t);
     add_ascii_letters(t);
     add_vietnamese_letters(t);
+    for (char_class &k : t)
+        k.key = k.kind == kind_letter ? key_bits({k.symbol, k.tone, k.upper}) : 0;
     return t;
 }
 
@@ -132,16 +141,18 @@ constexpr std::array<char_class, table_end> char_table = make_char_table();
 // signs separate; arrows, box drawing and private use are bad; the rest (other
 // scripts, the replacement character, the codec's marks for bytes it could not
 // read, which lie above U+10FFFF) is foreign.
-char_class class_above(char32_t c)
+constexpr char_class separator_class{kind_separator}, bad_class{kind_bad}, foreign_class{kind_foreign};
+
+const char_class &class_above(char32_t c)
 {
     if ((c >= 0x2000 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x214F) || c == 0xFEFF)
-        return {kind_separator};
+        return separator_class;
     if ((c >= 0x2150 && c <= 0x2FFF) || (c >= 0xE000 && c <= 0xF8FF))
-        return {kind_bad};
-    return {kind_foreign};
+        return bad_class;
+    return foreign_class;
 }
 
-char_class class_of(char32_t c) { return c < table_end ? char_table[c] : class_above(c); }
+const char_class &class_of(char32_t c) { return c < table_end ? char_table[c] : class_above(c); }
 
 constexpr int max_word = 32;  // letters kept of a word; longer ones are no syllable
 
@@ -182,7 +193,9 @@ bool is_common(const syllable_letter *w, int n)
 
 // The word being read, and what came before it.
 struct word_state {
-    syllable_letter letters[max_word];
+    // Room for max_word letters, apart from the rest, which then stays in registers.
+    syllable_letter *letters;
+    std::uint64_t key = 0;    // the letters as the word cache knows them (see judged), while 7 or fewer
     int length = 0;
     bool marked = false;      // has a letter or a mark beyond ASCII
     bool broken = false;      // has a foreign letter or a mark that fits no letter
@@ -217,26 +230,26 @@ void score_syllable(const word_state &w, bool common, reading_score &r)
 // letter, at the slot its hash names.
 static_assert(word_cache::slots == std::size_t(1) << 14);
 
-word_cache::answer judge(const syllable_letter *w, int n, std::uint64_t key)
+[[gnu::noinline]] word_cache::answer judge(const syllable_letter *w, int n, std::uint64_t key)
 {
     const bool syllable = is_syllable(w, n);
     return {key, syllable, syllable && is_common(w, n)};
 }
 
-word_cache::answer judged(const syllable_letter *w, int n, word_cache &words)
+// The answer for the word w, whose key the letters built as they came.
+word_cache::answer judged(const word_state &w, word_cache &words)
 {
-    if (n > 7)
-        return judge(w, n, 0);
-    std::uint64_t key = 0;
-    for (int i = 0; i < n; ++i)
-        key = key << 9 | std::uint64_t(w[i].symbol) << 4 | std::uint64_t(w[i].tone) << 1 | w[i].upper;
-    word_cache::answer &slot = words.slot((key * 0x9E3779B97F4A7C15ull) >> 50);
-    if (slot.key != key)
-        slot = judge(w, n, key);
+    if (w.length > 7)
+        return judge(w.letters, w.length, 0);
+    word_cache::answer &slot = words.slot((w.key * 0x9E3779B97F4A7C15ull) >> 50);
+    if (slot.key != w.key)
+        slot = judge(w.letters, w.length, w.key);
     return slot;
 }
 
-void end_word(word_state &w, reading_score &r, word_cache &words)
+// Scores the word read, if any, and starts the next; inline, so that the
+// word's state stays in registers in score_reading's loop.
+[[gnu::always_inline]] inline void end_word(word_state &w, reading_score &r, word_cache &words)
 {
     if (w.length == 0 && !w.broken)
         return;
@@ -245,18 +258,19 @@ void end_word(word_state &w, reading_score &r, word_cache &words)
         r.bad += w.length + 1;
     else if (w.length > max_syllable_letters)
         (w.marked ? r.bad : r.other) += w.length;
-    else if (const word_cache::answer v = judged(w.letters, w.length, words); v.syllable)
+    else if (const word_cache::answer v = judged(w, words); v.syllable)
         score_syllable(w, v.common, r);
     else
         (w.marked && w.length > 1 ? r.bad : r.other) += w.length;  // a letter alone (â, đ) may be a list's
     w.after_lower = !w.broken && w.length <= max_word && !w.letters[0].upper;
-    w.length = 0, w.marked = w.broken = false;
+    w.length = 0, w.key = 0, w.marked = w.broken = false;
 }
 
 void add_letter(word_state &w, const char_class &k)
 {
     if (w.length < max_word)
         w.letters[w.length] = {k.symbol, k.tone, k.upper};
+    w.key = w.key << 9 | k.key;
     ++w.length;
     w.marked |= k.marked;
 }
@@ -273,11 +287,13 @@ void add_mark(word_state &w, const char_class &k)
     if (k.kind == kind_tone) {
         w.broken |= last.tone != 0;
         last.tone = k.tone;
-        return;
+    } else {
+        viet_symbol s = modified(last.symbol, k.tone);
+        w.broken |= s == sym_none;
+        last.symbol = s;
     }
-    viet_symbol s = modified(last.symbol, k.tone);
-    w.broken |= s == sym_none;
-    last.symbol = s;
+    if (!w.broken)  // a broken word's key is never asked for, and its letters may have gaps (foreign ones)
+        w.key = (w.key & ~std::uint64_t(0x1FF)) | key_bits(last);
 }
 
 }  // namespace
@@ -297,9 +313,10 @@ bool reading_score::is_vietnamese() const
 
 bool spells_syllable(const char32_t *s, std::size_t n)
 {
-    word_state w;
+    syllable_letter letters[max_word];
+    word_state w{letters};
     for (std::size_t i = 0; i < n && w.length <= max_syllable_letters; ++i) {
-        const char_class k = class_of(s[i]);
+        const char_class &k = class_of(s[i]);
         if (k.kind == kind_letter)
             add_letter(w, k);
         else if (k.kind == kind_tone || k.kind == kind_modifier)
@@ -319,22 +336,23 @@ reading_score score_reading(const char32_t *s, std::size_t n)
 reading_score score_reading(const char32_t *s, std::size_t n, word_cache &words)
 {
     reading_score r;
-    word_state w;
+    syllable_letter letters[max_word];
+    word_state w{letters};
     for (std::size_t i = 0; i < n; ++i) {
-        const char_class k = class_of(s[i]);
-        switch (k.kind) {
-        case kind_letter: add_letter(w, k); break;
-        case kind_tone:
-        case kind_modifier: add_mark(w, k); break;
-        case kind_foreign:
-            w.broken = true, w.marked = true, ++w.length;
-            r.undecoded += s[i] > 0x10FFFF || s[i] == 0xFFFD;
-            break;
-        case kind_bad: end_word(w, r, words), ++r.bad, w.after_lower = false; break;
-        default:
+        const char_class &k = class_of(s[i]);
+        // Tested in the order they come most often.
+        if (k.kind == kind_letter) {
+            add_letter(w, k);
+        } else if (k.kind == kind_separator) {
             end_word(w, r, words);
             w.after_lower &= s[i] == ' ';
-            break;
+        } else if (k.kind == kind_tone || k.kind == kind_modifier) {
+            add_mark(w, k);
+        } else if (k.kind == kind_foreign) {
+            w.broken = true, w.marked = true, ++w.length;
+            r.undecoded += s[i] > 0x10FFFF || s[i] == 0xFFFD;
+        } else {
+            end_word(w, r, words), ++r.bad, w.after_lower = false;
         }
     }
     end_word(w, r, words);

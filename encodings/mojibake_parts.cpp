@@ -8,30 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
-
-namespace mojibake_lines {
-
-std::size_t line_end(std::u32string_view text, std::size_t from)
-{
-    const std::size_t brk = text.find(U'\n', from);
-    const std::size_t end = brk == std::u32string::npos ? text.size() : brk + 1;
-    if (end - from > line_limit) {
-        const std::size_t space = text.find(U' ', from + line_limit);
-        if (space != std::u32string::npos && space < end)
-            return space + 1;
-    }
-    return brk == std::u32string::npos ? std::u32string::npos : end;
-}
-
-bool is_blank(std::u32string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n'; });
-}
-
-std::int64_t lines_in(std::u32string_view text) { return std::count(text.begin(), text.end(), U'\n'); }
-
-}  // namespace mojibake_lines
 
 using namespace mojibake_lines;
 
@@ -73,11 +51,13 @@ std::vector<std::size_t> mojibake_parts(std::u32string_view text)
 
 namespace {
 
+// A part repaired, waiting for the parts before it to be put in place.
 struct part_result {
     std::u32string out;
     std::vector<repair_span> spans;
     std::vector<std::int64_t> by_reading;
     std::int64_t lines = 0;
+    bool ready = false;
 };
 
 // Runs work(i) for i in [0, count) on up to `threads` threads.
@@ -108,39 +88,79 @@ void merge_spans(const std::vector<repair_span> &part, std::int64_t lines, std::
     }
 }
 
+// The parts' results put in order into the caller's text and spans as they
+// come in; each part's room, once copied, goes to the next part a thread
+// takes, so memory is touched for the first time only once a thread.
+class part_order {
+public:
+    part_order(std::size_t parts, std::u32string *out, std::vector<repair_span> *spans,
+               std::vector<std::int64_t> *lines_by_reading)
+        : results_(parts), out_(out), spans_(spans), lines_by_reading_(lines_by_reading)
+    {
+    }
+    // Room for a part's characters, empty.
+    std::u32string room()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        std::u32string r;
+        if (!spare_.empty())
+            r = std::move(spare_.back()), spare_.pop_back();
+        r.clear();
+        return r;
+    }
+    // Part i is done: it, and any after it already done, go into place.
+    void done(std::size_t i, part_result &&r)
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        results_[i] = std::move(r);
+        results_[i].ready = true;
+        for (; placed_ < results_.size() && results_[placed_].ready; ++placed_)
+            place(results_[placed_]);
+    }
+
+private:
+    void place(part_result &r)
+    {
+        out_->append(r.out);
+        merge_spans(r.spans, lines_, spans_);
+        lines_ += r.lines;
+        if (lines_by_reading_) {
+            lines_by_reading_->resize(mojibake_readings().size());
+            for (std::size_t k = 0; k < r.by_reading.size(); ++k)
+                (*lines_by_reading_)[k] += r.by_reading[k];
+        }
+        spare_.push_back(std::move(r.out));
+        r = part_result{};
+    }
+
+    std::mutex lock_;
+    std::vector<part_result> results_;
+    std::size_t placed_ = 0;  // the parts before this one are in place
+    std::int64_t lines_ = 0;  // lines in them
+    std::vector<std::u32string> spare_;
+    std::u32string *out_;
+    std::vector<repair_span> *spans_;
+    std::vector<std::int64_t> *lines_by_reading_;
+};
+
 }  // namespace
 
 void repair_text(std::u32string_view text, unsigned threads, std::u32string *out, std::vector<repair_span> *spans,
                  std::vector<std::int64_t> *lines_by_reading)
 {
     const std::vector<std::size_t> ends = mojibake_parts(text);
-    std::vector<part_result> results(ends.size());
+    part_order order(ends.size(), out, spans, lines_by_reading);
+    out->reserve(out->size() + text.size());  // repaired text is hardly ever longer; untouched room costs nothing
     on_threads(ends.size(), threads, [&](std::size_t i) {
         const std::size_t from = i == 0 ? 0 : ends[i - 1];
         const std::u32string_view part = text.substr(from, ends[i] - from);
         mojibake_repairer fix;
-        results[i].out.reserve(part.size());
-        fix.repair(part.data(), part.size(), true, &results[i].out);
-        results[i].spans = fix.spans();
-        results[i].by_reading = fix.lines_by_reading();
-        results[i].lines = lines_in(part);
-    });
-    // The parts go into their places in *out side by side too.
-    std::vector<std::size_t> places(results.size() + 1, out->size());
-    std::int64_t lines = 0;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        places[i + 1] = places[i] + results[i].out.size();
-        merge_spans(results[i].spans, lines, spans);
-        lines += results[i].lines;
-        if (lines_by_reading) {
-            lines_by_reading->resize(mojibake_readings().size());
-            for (std::size_t k = 0; k < results[i].by_reading.size(); ++k)
-                (*lines_by_reading)[k] += results[i].by_reading[k];
-        }
-    }
-    out->resize(places.back());
-    on_threads(results.size(), threads, [&](std::size_t i) {
-        std::copy(results[i].out.begin(), results[i].out.end(), out->begin() + std::ptrdiff_t(places[i]));
-        std::u32string().swap(results[i].out);
+        part_result r;
+        r.out = order.room();
+        fix.repair(part.data(), part.size(), true, &r.out);
+        r.spans = fix.spans();
+        r.by_reading = fix.lines_by_reading();
+        r.lines = lines_in(part);
+        order.done(i, std::move(r));
     });
 }

@@ -28,38 +28,6 @@ constexpr std::int64_t line_override = 12;          // what a line's own reading
 constexpr std::size_t wait_limit = 64 * 1024;       // characters that may wait for a later paragraph's reading
 constexpr int ascii_line = -2;  // noted for a line of ASCII, in place of a reading
 
-struct line_info {
-    std::size_t from, to;  // in the held text, with the line break
-    unsigned pages;        // the code pages that hold every character
-    bool plain;            // nothing to undo: ASCII only, or a character no code page holds
-    bool ascii;            // ASCII only
-    bool signs;            // it has a character that may be a stray sign (may_be_sign)
-    bool percent;          // it has a per cent sign, which may start a printf conversion
-    bool starts = false;   // the text's first line, whose first word may be cut short (mojibake_cut.h)
-    bool alone = false;    // a sign in it stands where a word may start (lone_signs)
-    bool stand_ins = false;  // ASCII with signs some reading holds as letters (ascii_in_reading)
-};
-
-line_info describe(std::u32string_view text, std::size_t from, std::size_t to)
-{
-    line_info l{from, to, all_pages, true, true, false, false};
-    for (std::size_t i = from; i < to; ++i) {
-        const char32_t c = text[i];
-        if (c >= 0x80) {
-            l.plain = false;
-            l.pages &= pages_holding(c);
-            const bool sign = may_be_sign(c);
-            l.signs |= sign;
-            l.alone |= sign && (i == from || mojibake_lone::sets_apart(text[i - 1]));
-        } else {
-            l.percent |= c == U'%';
-        }
-    }
-    l.ascii = l.plain;
-    l.plain |= l.pages == 0;  // no code page holds it: nothing to undo
-    return l;
-}
-
 bool may_undo(const mojibake_reading &r, const line_info &l) { return !l.plain && (l.pages & page_bit(r.page)); }
 
 // For each Latin-1 reading, its code page 1252 twin (the same but for the page),
@@ -82,7 +50,6 @@ const std::vector<int> &latin1_twins()
 struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
-    int touching = 0;  // signs touching letters or one another (touching_signs)
     int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
     page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
     int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
@@ -90,6 +57,19 @@ struct line_scores {
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
+
+    // Signs touching letters or one another (touching_signs), counted when
+    // first asked: most lines are settled by the text's reading without.
+    int touching() const
+    {
+        if (touching_ < 0)
+            touching_ = signs_ ? touching_signs(line_) : 0;
+        return touching_;
+    }
+
+    std::u32string_view line_;
+    bool signs_ = false;
+    mutable int touching_ = -1;
 };
 
 // The scores of one line as it stands; its readings are scored on demand.
@@ -102,7 +82,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
     s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
-    s.touching = l.signs ? touching_signs(line) : 0;
+    s.line_ = line, s.signs_ = l.signs;
     s.foreign = foreign_letters(line);
     if (l.signs)
         s.punctuation = touching_punctuation(line);
@@ -130,7 +110,7 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
     const std::u32string_view scored = mojibake_cut::scored_text(*fixed, l.percent, l.starts, scratch);
     *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
                                                        : score_line(scored, scratch.words, scratch.middle);
-    if (std::any_of(fixed->begin(), fixed->end(), may_be_sign))
+    if (has_sign(*fixed))
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked + 12)  // a few words run together, even alone on a line
         credit_joined_words(*fixed, *score, scratch.words);
@@ -245,8 +225,8 @@ int own_reading(const line_scores &s, int paragraph)
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
     const int wrong = punctuation_of_readings(s.punctuation, k, s.context);  // 1252's or ASCII's signs
-    return (!reads_right(s.as_is) || s.touching > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching + stand_ins_of_readings(s.punctuation, k, s.context) &&
+    return (!reads_right(s.as_is) || s.touching() > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
+           r.words <= s.as_is.words + s.glued + s.touching() + stand_ins_of_readings(s.punctuation, k, s.context) &&
            r.value() > s.as_is.value();
 }
 
@@ -255,7 +235,7 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 // "phép lô-gíc", shows neither; a letter no Vietnamese has, "ñáp", shows it).
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching > 0 || s.foreign > 0 ||
+    return s.glued > 0 || s.touching() > 0 || s.foreign > 0 ||
            punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
            s.as_is.bad > s.as_is.marked;
 }
@@ -493,7 +473,7 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         put_lines(held, lines, chosen, settled, fixed, first_line, out, undone, scratch_);
         // Signs touching letters, wrong in a reading found later: it waits for one.
         for (std::size_t i = 0; i < lines.size() && !v.unsure; ++i)
-            v.unsure = scores[i].touching > 0 &&
+            v.unsure = scores[i].touching() > 0 &&
                        touching_signs(held.substr(lines[i].from, lines[i].to - lines[i].from), false) > 0;
         return v;
     }

@@ -53,15 +53,28 @@ constexpr mojibake_reading readings[] = {
 // clang-format on
 constexpr std::size_t num_readings = std::size(readings);
 
+// Each page's byte for the characters below U+0100, or -1: most characters
+// of mojibake are there, and looked up here without a call.
+using low_bytes = std::array<std::array<std::int16_t, 0x100>, num_code_pages>;
+const low_bytes page_low_bytes = [] {
+    low_bytes t{};
+    for (int p = 0; p < num_code_pages; ++p)
+        for (char32_t c = 0; c < 0x100; ++c)
+            t[std::size_t(p)][c] = std::int16_t(page_byte(code_page(p), c));
+    return t;
+}();
+
 // The page's bytes for s, or false where a character has none.
 bool to_bytes(code_page p, std::u32string_view s, std::string *bytes)
 {
-    bytes->clear();
+    const auto &low = page_low_bytes[std::size_t(p)];
+    bytes->resize(s.size());
+    char *b = bytes->data();
     for (char32_t c : s) {
-        const int b = page_byte(p, c);
-        if (b < 0)
+        const int byte = c < 0x100 ? low[c] : page_byte(p, c);
+        if (byte < 0)
             return false;
-        bytes->push_back(char(b));
+        *b++ = char(byte);
     }
     return true;
 }
@@ -327,13 +340,22 @@ void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const 
 bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *out, word_cache &words)
 {
     const auto *s = reinterpret_cast<const uchar *>(bytes.data());
-    const std::size_t n = bytes.size(), base = out->size();
+    const std::size_t n = bytes.size();
     std::vector<std::pair<std::size_t, refills>> open;  // lost bytes that more than one letter could fill
+    // Written in place: no more characters than bytes.
+    const std::size_t at = out->size();
+    out->resize(at + n);
+    char32_t *const start = out->data();
+    char32_t *o = start + at;
     for (std::size_t i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            *o++ = s[i++];
+            continue;
+        }
         char32_t c = 0;
         int k = utf8_decode(s + i, n - i, &c);
         if (k > 0) {
-            out->push_back(c);
+            *o++ = c;
             i += std::size_t(k);
             continue;
         }
@@ -342,21 +364,24 @@ bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *
         while (have < length && i + std::size_t(have) < n && is_follow(s[i + std::size_t(have)]))
             ++have;
         const refills r = lost && length > 0 ? refill(*lost, s + i, have, length) : refills{};
-        if (r.count == 0)
+        if (r.count == 0) {
+            out->resize(at);
             return false;
-        out->push_back(r.letters[0]);
+        }
+        *o++ = r.letters[0];
         if (r.count > 1)
-            open.emplace_back(out->size() - 1, r);
+            open.emplace_back(std::size_t(o - start) - 1, r);
         i += std::size_t(have);
     }
-    for (const auto &[at, r] : open)
-        choose_refill(out, base, at, r, words);
+    out->resize(std::size_t(o - start));
+    for (const auto &[place, r] : open)
+        choose_refill(out, at, place, r, words);
     // Again where the next lost byte is close by, in the same or the next
     // word ("điều khiển"): the first time it was chosen before its neighbour.
     constexpr std::size_t close_by = 12;
     for (std::size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i + 1].first - open[i].first <= close_by)
-            choose_refill(out, base, open[i].first, open[i].second, words);
+            choose_refill(out, at, open[i].first, open[i].second, words);
     return true;
 }
 
