@@ -27,6 +27,7 @@ inline constexpr std::u32string_view lost_byte_pairs[] = {
     U"đòi hỏi", U"hỏi đáp", U"nhỏ gọn", U"nhỏ bé", U"bỏ sót", U"bỏ lỡ", U"bỏ dở",
     U"thỏa thuận", U"thoả thuận", U"mỏng manh", U"giỏ hàng", U"trỏ chuột", U"khỏe mạnh",
     U"khoẻ mạnh", U"bày tỏ", U"sáng tỏ", U"lỏng lẻo", U"mỏi mệt",
+    U"sắc đỏ", U"đỏ tươi", U"đỏ thẫm", U"số nhỏ", U"nhỏ nhắn",
     // ờ
     U"thời gian", U"thời điểm", U"thời hạn", U"tạm thời", U"đồng thời", U"chờ đợi",
     U"đang chờ", U"trả lời", U"lời nhắn", U"lời nhắc", U"lời chào", U"lời giải",
@@ -37,7 +38,7 @@ inline constexpr std::u32string_view lost_byte_pairs[] = {
     U"ngờ vực", U"bờ sông", U"làm mờ", U"giờ làm", U"đời sống", U"giả vờ", U"giờ giấc",
     // ề
     U"trả về", U"quay về", U"về việc", U"về sau", U"về trước", U"về phía",
-    U"vấn đề", U"tiêu đề", U"chủ đề", U"đề nghị", U"đề xuất", U"đề cập", U"đề ra",
+    U"vấn đề", U"tiêu đề", U"chủ đề", U"đề nghị", U"đề xuất", U"đề ra",
     U"nền tảng", U"ảnh nền", U"hình nền", U"phần mềm", U"mềm dẻo",
     U"lề giấy", U"canh lề", U"căn lề", U"thụt lề", U"lề trái", U"lề phải", U"chưa hề", U"không hề", U"liền kề",
     U"bề mặt", U"bề rộng", U"nghề nghiệp", U"nhiều hơn", U"điều kiện",
@@ -48,6 +49,7 @@ inline constexpr std::u32string_view lost_byte_pairs[] = {
     U"truyền hình", U"truyền đạt", U"đường viền", U"tiềm năng", U"tiềm ẩn", U"làm phiền",
     U"lề đường", U"về nhà", U"trở về", U"đi về", U"mềm mại", U"điền vào", U"quyền truy",
     U"cấp quyền", U"phân quyền", U"quyền sở",
+    U"đầu đề", U"tựa đề", U"phụ đề", U"bề cao", U"kề nhau", U"đề xi", U"nhiều người", U"nhiều lần",
     // ể
     U"có thể", U"không thể", U"thể hiện", U"cụ thể", U"thể loại", U"kiểm tra",
     U"kiểm soát", U"chuyển đổi", U"di chuyển", U"chuyển sang", U"hiển thị",
@@ -57,9 +59,12 @@ inline constexpr std::u32string_view lost_byte_pairs[] = {
     U"hiểu biết", U"hiểu rõ", U"kiểm thử", U"kiểm định", U"chuyển giao", U"chuyển tiếp",
     U"chuyển động", U"chuyển hướng", U"thể thao", U"cơ thể", U"toàn thể", U"thể tích",
     U"biển báo", U"hiển nhiên", U"tiểu sử", U"tối thiểu", U"triển khai", U"bể bơi",
+    U"cổ điển", U"tuyển chọn", U"tuyển dụng", U"để chạy", U"để đẩy",
     // á í ý
     U"ký tự", U"chữ ký", U"đăng ký", U"ký hiệu", U"mục đích", U"đích đến", U"chú thích",
     U"áp lực", U"áp dụng", U"ý nghĩa", U"ý kiến", U"chú ý", U"lưu ý", U"đồng ý",
-    U"tùy ý", U"tuỳ ý",
+    U"tùy ý", U"tuỳ ý", U"thuộc tính", U"tính năng", U"máy tính", U"tính toán", U"áp suất",
+    // Ố
+    U"đối số", U"đối tượng", U"gốc mới", U"nguồn gốc", U"đối với",
 };
 // clang-format on

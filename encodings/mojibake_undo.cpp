@@ -163,22 +163,34 @@ int refill_rank(const std::u32string &out, std::size_t from, std::size_t to, std
 
 // Everyday words that a lost byte leaves open between two syllables, neither
 // among the language model's common ones (khỏi or khời, hỏng or họng, cờ or cọ,
-// dọn or dờn, ống or ỏng, đích or đách, quyền or quyển, miền or miển).
+// dọn or dờn, ống or ỏng, đích or đách, quyền or quyển, miền or miển, gốc or
+// gộc).
 constexpr std::u32string_view likely_words[] = {U"khỏi", U"trỏ", U"hỏng", U"giỏi", U"mềm", U"nền", U"cờ",
                                                 U"rời", U"ngờ", U"dọn", U"gọn", U"ống", U"đích", U"quyền",
-                                                U"miền", U"truyền", U"tiềm", U"điền", U"thuộc", U"cuộn"};
+                                                U"miền", U"truyền", U"tiềm", U"điền", U"thuộc", U"cuộn", U"gốc",
+                                                U"đối"};
 
 bool is_word_letter(char32_t c) { return (c | 0x20) - U'a' < 26 || letter_index(c) >= 0; }
 
 char32_t small_of(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 0x20 : small_letter_of(c); }
 
-// The letters of out that hold out[at], as [from, to).
-std::pair<std::size_t, std::size_t> letters_around(const std::u32string &out, std::size_t at)
+// A menu's mnemonic mark inside a word ("Mà_u", "&Mở"), which a word read
+// with marks joined steps over.
+bool is_mark(char32_t c) { return c == U'_' || c == U'&'; }
+
+// The letters of out that hold out[at], as [from, to); with `join`, across a
+// mark between two letters ("đ_iều" as one word).
+std::pair<std::size_t, std::size_t> letters_around(const std::u32string &out, std::size_t at, bool join = false)
 {
+    auto letter_at = [&](std::size_t i) {
+        return is_word_letter(out[i]) ||
+               (join && is_mark(out[i]) && i > 0 && i + 1 < out.size() && is_word_letter(out[i - 1]) &&
+                is_word_letter(out[i + 1]));
+    };
     std::size_t from = at, to = at + 1;
-    while (from > 0 && is_word_letter(out[from - 1]))
+    while (from > 0 && letter_at(from - 1))
         --from;
-    while (to < out.size() && is_word_letter(out[to]))
+    while (to < out.size() && letter_at(to))
         ++to;
     return {from, to};
 }
@@ -186,7 +198,8 @@ std::pair<std::size_t, std::size_t> letters_around(const std::u32string &out, st
 void append_small(std::u32string &word, const std::u32string &out, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
-        word += small_of(out[i]);
+        if (!is_mark(out[i]))
+            word += small_of(out[i]);
 }
 
 // Whether the letters around out[at], in small letters, are one of likely_words.
@@ -204,58 +217,115 @@ constexpr std::size_t pair_gap = 2;
 
 bool is_pair_gap(char32_t c) { return c == U' ' || c == U'_' || c == U'-'; }
 
-// Whether the word holding out[at] makes one of lost_byte_pairs with the word
-// just before it or just after it.
-bool makes_pair(const std::u32string &out, std::size_t at)
+// Whether first and second make one of lost_byte_pairs; a syllable cut by an
+// edge of the text (`first_cut`: its start, `second_cut`: its end) as the end
+// or the start of the pair's syllable ("hời gian" of thời gian, "kỳ vọn").
+bool known_pair(std::u32string_view first, std::u32string_view second, bool first_cut, bool second_cut)
 {
-    auto [from, to] = letters_around(out, at);
-    std::u32string pair;
-    auto known = [&pair] {
-        return std::find(std::begin(lost_byte_pairs), std::end(lost_byte_pairs), pair) != std::end(lost_byte_pairs);
+    // Neither syllable holds a space, so the pair's own space joins them.
+    std::u32string joined(first);
+    joined += U' ';
+    joined += second;
+    const auto *end = std::end(lost_byte_pairs);
+    if (!first_cut && !second_cut)
+        return std::find(std::begin(lost_byte_pairs), end, joined) != end;
+    return std::any_of(std::begin(lost_byte_pairs), end, [&](std::u32string_view p) {
+        return first_cut && second_cut ? p.find(joined) != p.npos
+               : first_cut             ? p.ends_with(joined)
+                                       : p.starts_with(joined);
+    });
+}
+
+// How the word holding out[at] makes one of lost_byte_pairs with the word just
+// before it or just after it: 2 whole, 1 with a word cut by an edge of the
+// text, which starts at out[base]; 0 not. With `join`, words read across marks.
+int makes_pair(const std::u32string &out, std::size_t base, std::size_t at, bool join)
+{
+    auto [from, to] = letters_around(out, at, join);
+    std::u32string word, other;
+    append_small(word, out, from, to);
+    const bool cut_start = from == base, cut_end = to == out.size();
+    int found = 0;
+    auto note = [&](std::u32string_view first, std::u32string_view second, bool first_cut, bool second_cut) {
+        if (known_pair(first, second, false, false))
+            found = 2;
+        else if ((first_cut || second_cut) && known_pair(first, second, first_cut, second_cut))
+            found = std::max(found, 1);
     };
     std::size_t b = from;
     while (b > 0 && from - b < pair_gap && !is_word_letter(out[b - 1]) && out[b - 1] >= U' ')
         --b;
-    if (b > 0 && b < from && is_pair_gap(out[from - 1]) && is_word_letter(out[b - 1])) {
-        auto [pf, pt] = letters_around(out, b - 1);
-        append_small(pair, out, pf, pt);
-        pair += U' ';
-        append_small(pair, out, from, to);
-        if (known())
-            return true;
+    if (b > base && b < from && is_pair_gap(out[from - 1]) && is_word_letter(out[b - 1])) {
+        auto [pf, pt] = letters_around(out, b - 1, join);
+        append_small(other, out, pf, pt);
+        note(other, word, pf == base, cut_end);
     }
     std::size_t e = to;
     while (e < out.size() && e - to < pair_gap && !is_word_letter(out[e]) && out[e] >= U' ')
         ++e;
-    if (e < out.size() && e > to && is_pair_gap(out[to]) && is_word_letter(out[e])) {
-        auto [nf, nt] = letters_around(out, e);
-        pair.clear();
-        append_small(pair, out, from, to);
-        pair += U' ';
-        append_small(pair, out, nf, nt);
-        return known();
+    if (found < 2 && e < out.size() && e > to && is_pair_gap(out[to]) && is_word_letter(out[e])) {
+        auto [nf, nt] = letters_around(out, e, join);
+        other.clear();
+        append_small(other, out, nf, nt);
+        note(word, other, cut_start, nt == out.size());
     }
-    return false;
+    return found;
 }
 
-// Of the letters that could fill a lost byte, the one that makes an everyday
-// pair of syllables with a neighbour (lost_byte_pairs); else the one whose
+// Whether a mark stands in the word [from, to) or in the words beside it.
+bool has_mark(const std::u32string &out, std::size_t from, std::size_t to)
+{
+    if (from > 1)
+        from = word_around(out, from - 2).first;
+    if (to + 1 < out.size())
+        to = word_around(out, to + 1).second;
+    return std::any_of(out.begin() + std::ptrdiff_t(from), out.begin() + std::ptrdiff_t(to), is_mark);
+}
+
+// Whether out[at] has the other case than both letters beside it, which share
+// one ("ĐờI", "tÁnh"): no word is written so.
+bool case_misfit(const std::u32string &out, std::size_t at)
+{
+    if (at == 0 || at + 1 >= out.size() || !is_word_letter(out[at - 1]) || !is_word_letter(out[at + 1]))
+        return false;
+    auto capital = [&](std::size_t i) { return small_of(out[i]) != out[i]; };
+    return capital(at - 1) == capital(at + 1) && capital(at) != capital(at - 1);
+}
+
+// Of the letters that could fill a lost byte, one whose case fits the letters
+// beside it; of those the one that makes an everyday pair of syllables with a
+// neighbour (lost_byte_pairs, read across a menu's mark too); else the one whose
 // word the language model likes best; among equals one of likely_words, else
 // the likelier letter (refill_rank).
-void choose_refill(std::u32string *out, std::size_t at, const refills &r, word_cache &words)
+void choose_refill(std::u32string *out, std::size_t base, std::size_t at, const refills &r, word_cache &words)
 {
     auto [from, to] = word_around(*out, at);
+    std::u32string word;  // the word without marks between letters: "Đầ_u" as Đầu, KÝ_TỰ as it is
     char32_t best = r.letters[0];
     std::int64_t best_value = INT64_MIN;
     int best_rank = INT_MAX;
-    bool best_pair = false;
+    int best_pair = 0;
+    bool best_misfit = true;
     for (int i = 0; i < r.count; ++i) {
         const char32_t c = r.letters[i];
         (*out)[at] = c;
-        const std::int64_t v = 2 * score_reading(out->data() + from, to - from, words).value() + is_likely_word(*out, at);
+        word.clear();
+        for (std::size_t k = from; k < to; ++k)
+            if (!is_mark((*out)[k]) || k == from || k + 1 == to || !is_word_letter((*out)[k - 1]) ||
+                !is_word_letter((*out)[k + 1]))
+                word += (*out)[k];
+        const std::int64_t as_is = score_reading(out->data() + from, to - from, words).value();
+        const std::int64_t joined = word.size() == to - from ? as_is : score_reading(word.data(), word.size(), words).value();
+        const std::int64_t v = 2 * std::max(as_is, joined) + is_likely_word(*out, at);
         const int rank = refill_rank(*out, from, to, at, c);
-        const bool pair = makes_pair(*out, at);
-        if (pair > best_pair || (pair == best_pair && (v > best_value || (v == best_value && rank < best_rank)))) {
+        int pair = makes_pair(*out, base, at, false);
+        if (pair < 2 && has_mark(*out, from, to))
+            pair = std::max(pair, makes_pair(*out, base, at, true));
+        const bool misfit = case_misfit(*out, at);
+        if (misfit != best_misfit ? !misfit
+                                  : pair > best_pair ||
+                                        (pair == best_pair && (v > best_value || (v == best_value && rank < best_rank)))) {
+            best_misfit = misfit;
             best = c;
             best_value = v;
             best_rank = rank;
@@ -305,7 +375,13 @@ bool from_utf8(const std::string &bytes, const code_page *lost, std::u32string *
     }
     out->resize(std::size_t(o - start));
     for (const auto &[place, r] : open)
-        choose_refill(out, place, r, words);
+        choose_refill(out, at, place, r, words);
+    // Again where the next lost byte is close by, in the same or the next
+    // word ("điều khiển"): the first time it was chosen before its neighbour.
+    constexpr std::size_t close_by = 12;
+    for (std::size_t i = 0; i + 1 < open.size(); ++i)
+        if (open[i + 1].first - open[i].first <= close_by)
+            choose_refill(out, at, open[i].first, open[i].second, words);
     return true;
 }
 

@@ -122,6 +122,21 @@ const lost_case lost_bytes[] = {
     {"utf-8 as cp1250", "Không đủ quyền truyền tệp sang miền này"},  // ề, not ể, where both make syllables
     {"utf-8 as cp1252", "Đã nhận được tiếng vọng từ máy chủ"},      // vọng, not vỏng
     {"utf-8 as cp1250", "LỖI ĐỘT NGỘT"},                             // Đ and Ộ both lost, beside a capital T
+    // A menu's mark inside a word, the pair read across it.
+    {"utf-8 as cp1252", "Mà_u đỏ"},                         // đỏ, not đề
+    {"utf-8 as cp1252", "Á_p dụng"},                        // Á, not Ý
+    {"utf-8 as cp1250", "Chèn ký tự đ_iều khiển Unicode"},  // ề, not ể
+    {"utf-8 as cp1250", "Đầ_u"},                             // Đ, not ă: Đầu read without the mark
+    // A letter of the other case than both beside it.
+    {"utf-8 as cp1252", "TÊN ĐỐI"},  // Ố, not ờ
+    {"utf-8 as cp1250", "GỐC"},      // Ố, not Ộ
+    {"utf-8 as cp1252", "TÊN-THUỘC-TÍNH"},
+    {"utf-8 as cp1250", "Biểu tượng có bề cao, phụ đề và tựa đề"},
+    {"utf-8 as cp1252", "Lượng sắc đỏ trong màu"},
+    // A word cut by the text's start or end, told by the pair it is the end or start of.
+    {"utf-8 as cp1252", "hời gian đã hết"},  // thời gian: ờ, not ỏ
+    {"utf-8 as cp1252", "ỏ qua tệp này"},    // bỏ qua: ỏ, not ờ
+    {"utf-8 as cp1252", "Kết quả kỳ vọn"},   // kỳ vọng: ọ, not ờ
 };
 
 TEST(Mojibake, FindsTheLetterALostByteCompleted)
