@@ -13,6 +13,7 @@
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_signs.h"
 #include "encodings/mojibake_lone.h"
+#include "encodings/mojibake_marks.h"
 
 #include <algorithm>
 
@@ -273,6 +274,17 @@ int best_fit(const line_scores &s)
     return best;
 }
 
+// For a line alone whose words show mojibake as spelt, the best fitting
+// reading where it makes every marked syllable common, or -1.
+int spelt_wrong(std::u32string_view text, const line_info &l, const line_scores &s)
+{
+    const int k = best_fit(s);
+    return k >= 0 && all_common(s.by_reading[std::size_t(k)], s.as_is) &&
+                   mojibake_marks::marks_glued_after_vowels(text.substr(l.from, l.to - l.from))
+               ? k
+               : -1;
+}
+
 // In a text known to hold mojibake, the reading that best governs a line the
 // text's reading does not fit (a paragraph of another reading, its lines too
 // short to prove it), or -1.
@@ -496,6 +508,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         for (std::size_t j = i + 1; j < lines.size() && near < 0; ++j)
             near = chosen[j];
         near = near >= 0 ? near : context >= 0 ? context : alone && scores[i].glued > 0 ? best_fit(scores[i]) : -1;
+        if (near < 0 && alone)
+            near = spelt_wrong(held, lines[i], scores[i]);
         scores[i].context = near >= 0 ? near : scores[i].context;  // what is wrong as it stands, under it
         if (near >= 0 && fits(scores[i], std::size_t(near)))
             chosen[i] = near;
