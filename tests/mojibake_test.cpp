@@ -97,6 +97,7 @@ const phrase_case lines_alone[] = {
     {"vni-windows as cp1252", "alloc (daøi): %u (0x%08x)", "alloc (dài): %u (0x%08x)"},
     {"vni-windows as cp1252", "  muïc EGSD %2u (kieåu: %u)", "  mục EGSD %2u (kiểu: %u)"},
     {"vni-windows as cp1252", "%s: xoùa %s %s", "%s: xóa %s %s"},
+    {"vni-windows as cp1252", "  caùc côø: 0x%08x", "  các cờ: 0x%08x"},  // a mark ending the word
 };
 
 // UTF-8 seen through 1252 or 1250 with the undefined bytes lost: the letter
@@ -241,7 +242,7 @@ const char *const correct_lines[] = {
     "À, có à?",
     "Café crème brûlée à la carte, naïve façade, señor, smörgåsbord",
     "Loïc a lu le roman, coïncidence ; aún reúne el baúl; nimeä",  // a sign after a vowel, as VNI puts marks
-    "choïn %s: maïs",
+    "choïn %s: maïs, où, baú, työ",
     "%s” [%s] în „%s” [%s]",                       // quotation marks a one-byte reading makes letters of
     "Erreur\u00A0: %s\u00A0",                      // French no-break spaces
     "Bydlím v\u00A0Praze a\u00A0pracuji v\u00A0Brně",  // Czech ones after one-letter words
