@@ -1,58 +1,88 @@
 // Whether a line alone, in a text where nothing proves a reading, shows its
-// mojibake in the way its words are spelt: every word with a letter beyond
-// ASCII has a small Latin-1 letter straight after a vowel, before another
-// letter or ending a word of three letters or more ("daøi", "laàn", "kieåu",
-// "coù": VNI's tone and hat bytes after the vowel they sit on), in small
-// letters throughout. The few words of other languages spelt so ("naïve",
-// "reúne", "nimeä") give no common Vietnamese syllable in any reading, which
-// the caller asks of the reading.
+// mojibake in the way its words are spelt: word for word against the reading,
+// each word with a letter beyond ASCII is either the same in the reading or
+// has a mark glued after a vowel, a small Latin-1 letter before another letter
+// or ending a word of three letters or more ("daøi", "kieåu", "coù": VNI's
+// tone and hat bytes after the vowel they sit on), or a Latin-1 capital after
+// a small vowel ("lôÞi": 1258's tilde). The few words of other languages spelt
+// so ("naïve", "reúne", "nimeä") give no common Vietnamese syllable in any
+// reading, which the caller asks of the reading.
 #pragma once
 
+#include "encodings/search_fold.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace mojibake_marks {
 
+// A small vowel, with the Latin-1 letters VNI and 1258 write for ơ, ư and the
+// vowels with a hat or a breve, on which a tone mark may follow.
 inline bool small_vowel(char32_t c)
 {
-    return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u' || c == U'y' || c == U'ô' || c == U'ö';
+    return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u' || c == U'y' || c == U'ô' || c == U'ö' ||
+           c == U'â' || c == U'ê' || c == U'ã' || c == U'õ' || c == U'ý';
 }
 
 // A small Latin-1 letter (U+00DF-00FF but the division sign).
 inline bool small_latin1(char32_t c) { return c >= 0xDF && c <= 0xFF && c != 0xF7; }
 inline bool capital_latin1(char32_t c) { return c >= 0xC0 && c <= 0xDE && c != 0xD7; }
 inline bool small_letter(char32_t c) { return (c >= U'a' && c <= U'z') || small_latin1(c); }
-inline bool any_letter(char32_t c) { return small_letter(c) || (c >= U'A' && c <= U'Z') || capital_latin1(c); }
 
-// Whether the word (letters only) has a mark glued after a vowel.
+// Whether the word has a mark glued after a vowel: a small Latin-1 letter, or
+// one of 1258's tone marks seen as a capital ("lôÞi", "kiêÒu"), which no
+// language writes after a small letter.
 inline bool marked_after_vowel(std::u32string_view w)
 {
     for (std::size_t i = 1; i < w.size(); ++i)
-        if (small_latin1(w[i]) && small_vowel(w[i - 1]) && (i + 1 < w.size() ? small_letter(w[i + 1]) : i >= 2))
+        if (small_vowel(w[i - 1]) &&
+            (capital_latin1(w[i]) ||
+             (small_latin1(w[i]) && (i + 1 < w.size() ? small_letter(w[i + 1]) : i >= 2))))
             return true;
     return false;
 }
 
-// Whether every word of line with a letter beyond ASCII is spelt so, and one at least.
-inline bool marks_glued_after_vowels(std::u32string_view line)
+// Whether a word as it stands shows mojibake so: beyond ASCII only in Latin-1,
+// its Latin-1 capitals only after small vowels, a mark glued after a vowel.
+inline bool glued_word(std::u32string_view w)
+{
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (w[i] >= 0x100 || (capital_latin1(w[i]) && (i == 0 || !small_vowel(w[i - 1]))))
+            return false;
+    return marked_after_vowel(w);
+}
+
+// The next word (letters, digits, _) of s from *at, or an empty one at the end.
+inline std::u32string_view next_word(std::u32string_view s, std::size_t *at)
+{
+    while (*at < s.size() && !is_word_char(s[*at]))
+        ++*at;
+    const std::size_t from = *at;
+    while (*at < s.size() && is_word_char(s[*at]))
+        ++*at;
+    return s.substr(from, *at - from);
+}
+
+// Whether the line, word for word against its reading, has every word with a
+// letter beyond ASCII either the same in the reading ("kích") or spelt as
+// mojibake (glued_word), and one at least of these.
+inline bool spelt_as_mojibake(std::u32string_view line, std::u32string_view reading)
 {
     bool any = false;
-    for (std::size_t at = 0; at < line.size();) {
-        if ((line[at] >= 0x100 && line[at] < 0x2000) || line[at] >= 0x3000)
-            return false;  // letters of another script or of Latin beyond Latin-1
-        if (!any_letter(line[at])) {
-            ++at;
+    for (std::size_t at = 0, to = 0;;) {
+        const std::u32string_view a = next_word(line, &at), b = next_word(reading, &to);
+        if (a.empty() || b.empty())
+            return any && a.empty() && b.empty();
+        const bool ascii = std::all_of(a.begin(), a.end(), [](char32_t c) { return c < 0x80; });
+        if (ascii || a == b) {
+            if (std::any_of(a.begin(), a.end(), [](char32_t c) { return c >= 0x100; }))
+                return false;  // letters of another script or of Latin beyond Latin-1
             continue;
         }
-        std::size_t to = at;
-        bool beyond = false, capital = false;
-        for (; to < line.size() && any_letter(line[to]); ++to)
-            beyond |= line[to] >= 0x80, capital |= capital_latin1(line[to]);
-        if (beyond && (capital || !marked_after_vowel(line.substr(at, to - at))))
+        if (!glued_word(a))
             return false;
-        any |= beyond;
-        at = to;
+        any = true;
     }
-    return any;
 }
 
 }  // namespace mojibake_marks

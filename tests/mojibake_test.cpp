@@ -98,6 +98,9 @@ const phrase_case lines_alone[] = {
     {"vni-windows as cp1252", "  muïc EGSD %2u (kieåu: %u)", "  mục EGSD %2u (kiểu: %u)"},
     {"vni-windows as cp1252", "%s: xoùa %s %s", "%s: xóa %s %s"},
     {"vni-windows as cp1252", "  caùc côø: 0x%08x", "  các cờ: 0x%08x"},  // a mark ending the word
+    {"cp1258 as cp1252", "%s: lôÞi ðoòc", "%s: lỗi đọc"},       // 1258's tilde seen as a capital
+    {"cp1258 as cp1252", "I/O có thêÒ", "I/O có thể"},         // a word the reading leaves as it is
+    {"vni-windows as cp1252", "0x%08x, kích thöôùc: 0x%08x", "0x%08x, kích thước: 0x%08x"},
 };
 
 // UTF-8 seen through 1252 or 1250 with the undefined bytes lost: the letter
