@@ -4,7 +4,7 @@
 // has a mark glued after a vowel, a small Latin-1 letter before another letter
 // or ending a word of three letters or more ("daøi", "kieåu", "coù": VNI's
 // tone and hat bytes after the vowel they sit on), or a Latin-1 capital after
-// a small vowel ("lôÞi": 1258's tilde). The few words of other languages spelt
+// a small letter ("lôÞi": 1258's tilde; "lÖnh": TCVN3's ệ). The few words of other languages spelt
 // so ("naïve", "reúne", "nimeä") give no common Vietnamese syllable in any
 // reading, which the caller asks of the reading.
 #pragma once
@@ -29,25 +29,24 @@ inline bool small_latin1(char32_t c) { return c >= 0xDF && c <= 0xFF && c != 0xF
 inline bool capital_latin1(char32_t c) { return c >= 0xC0 && c <= 0xDE && c != 0xD7; }
 inline bool small_letter(char32_t c) { return (c >= U'a' && c <= U'z') || small_latin1(c); }
 
-// Whether the word has a mark glued after a vowel: a small Latin-1 letter, or
-// one of 1258's tone marks seen as a capital ("lôÞi", "kiêÒu"), which no
-// language writes after a small letter.
+// Whether the word has a mark glued after a vowel, a small Latin-1 letter, or
+// a Latin-1 capital after a small letter, which no language writes (1258's
+// tone marks, "lôÞi"; TCVN3's letters, "lÖnh").
 inline bool marked_after_vowel(std::u32string_view w)
 {
     for (std::size_t i = 1; i < w.size(); ++i)
-        if (small_vowel(w[i - 1]) &&
-            (capital_latin1(w[i]) ||
-             (small_latin1(w[i]) && (i + 1 < w.size() ? small_letter(w[i + 1]) : i >= 2))))
+        if ((capital_latin1(w[i]) && small_letter(w[i - 1])) ||
+            (small_vowel(w[i - 1]) && small_latin1(w[i]) && (i + 1 < w.size() ? small_letter(w[i + 1]) : i >= 2)))
             return true;
     return false;
 }
 
 // Whether a word as it stands shows mojibake so: beyond ASCII only in Latin-1,
-// its Latin-1 capitals only after small vowels, a mark glued after a vowel.
+// its Latin-1 capitals only after small letters, a mark glued so.
 inline bool glued_word(std::u32string_view w)
 {
     for (std::size_t i = 0; i < w.size(); ++i)
-        if (w[i] >= 0x100 || (capital_latin1(w[i]) && (i == 0 || !small_vowel(w[i - 1]))))
+        if (w[i] >= 0x100 || (capital_latin1(w[i]) && (i == 0 || !small_letter(w[i - 1]))))
             return false;
     return marked_after_vowel(w);
 }

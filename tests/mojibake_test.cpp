@@ -99,6 +99,7 @@ const phrase_case lines_alone[] = {
     {"vni-windows as cp1252", "%s: xoùa %s %s", "%s: xóa %s %s"},
     {"vni-windows as cp1252", "  caùc côø: 0x%08x", "  các cờ: 0x%08x"},  // a mark ending the word
     {"cp1258 as cp1252", "%s: lôÞi ðoòc", "%s: lỗi đọc"},       // 1258's tilde seen as a capital
+    {"tcvn3 as cp1252", "  EGSD (kiÓu: %u)", "  EGSD (kiểu: %u)"},  // TCVN3's ể
     {"cp1258 as cp1252", "I/O có thêÒ", "I/O có thể"},         // a word the reading leaves as it is
     {"vni-windows as cp1252", "0x%08x, kích thöôùc: 0x%08x", "0x%08x, kích thước: 0x%08x"},
 };
