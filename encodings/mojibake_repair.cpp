@@ -217,24 +217,48 @@ std::vector<bool> settled_by(std::u32string_view text, const std::vector<line_in
     reading_score as_is, sum;
     int glued = 0;
     std::vector<bool> settled(lines.size()), undone(lines.size());
+    std::vector<bool> &credited = scratch.credited;
+    credited.assign(lines.size(), false);
     std::vector<reading_score> &by_line = scratch.by_line;
     by_line.assign(lines.size(), reading_score{});
     fixed->resize(lines.size());
+    // The everyday words only add to a score's common letters, and every judgement
+    // here does no worse for more of them: a line settled without them is settled
+    // with them, and so is the paragraph. So they are counted only for the lines
+    // left unsettled, and for all where the paragraph is not proven without.
+    const auto credit = [&](std::size_t i) {
+        if (!credited[i])
+            credit_everyday(lines[i], (*fixed)[i], &by_line[i], scratch), credited[i] = true;
+    };
+    const auto settles = [&](std::size_t i) {
+        const line_scores &s = (*scores)[i];
+        const reading_score &r = by_line[i];
+        const bool clean = 4 * r.bad <= r.marked && r.value() > s.as_is.value();
+        return undone[i] && (reads_right(s.as_is) ? fits_context(r, s.as_is, s.glued) : clean);
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].plain)
             continue;
         const line_scores &s = (*scores)[i];
-        reading_score &r = by_line[i];
-        undone[i] = undo_and_score(text, lines[i], k, &r, &(*fixed)[i], scratch);
-        const bool clean = 4 * r.bad <= r.marked && r.value() > s.as_is.value();
-        settled[i] = undone[i] && (reads_right(s.as_is) ? fits_context(r, s.as_is, s.glued) : clean);
+        undone[i] = undo_and_score(text, lines[i], k, &by_line[i], &(*fixed)[i], scratch, false);
+        if (!(settled[i] = settles(i)) && undone[i])
+            credit(i), settled[i] = settles(i);
         if (settled[i])
-            as_is += s.as_is, sum += r, glued += s.glued;
+            as_is += s.as_is, sum += by_line[i], glued += s.glued;
+    }
+    if (sum.words > 0 && !clearly_better(sum, as_is, glued)) {
+        sum = reading_score{};
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (settled[i])
+                credit(i), sum += by_line[i];
     }
     if (sum.words > 0 && clearly_better(sum, as_is, glued)) {
         *proven = true;
         return settled;
     }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (undone[i])
+            credit(i);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const line_scores &s = (*scores)[i];
         const reading_score &r = by_line[i];

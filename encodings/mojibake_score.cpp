@@ -54,7 +54,7 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
 }
 
 bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k, reading_score *score,
-                    std::u32string *fixed, mojibake_scratch &scratch)
+                    std::u32string *fixed, mojibake_scratch &scratch, bool everyday)
 {
     const int twin = latin1_twins()[k];
     if ((l.pages & page_bit(code_page::cp1252)) && twin >= 0)
@@ -71,8 +71,14 @@ bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k,
         score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
     if (score->bad > 0 && score->bad <= score->marked + 12)  // a few words run together, even alone on a line
         credit_joined_words(*fixed, *score, scratch.words);
-    credit_everyday_words(scored, *score);
+    if (everyday)
+        credit_everyday_words(scored, *score);
     return true;
+}
+
+void credit_everyday(const line_info &l, std::u32string_view fixed, reading_score *score, mojibake_scratch &scratch)
+{
+    credit_everyday_words(mojibake_cut::scored_text(fixed, l.percent, l.starts, scratch), *score);
 }
 
 // Scores every reading of the line.

@@ -44,9 +44,14 @@ line_scores score_as_is(std::u32string_view text, const mojibake_lines::line_inf
 
 // Undoes the line by reading k into *fixed and scores it; false where the
 // reading cannot undo it. Where code page 1252 holds the line, a Latin-1
-// reading gives what its 1252 twin gives.
+// reading gives what its 1252 twin gives. Without `everyday` the everyday
+// words are left to credit_everyday.
 bool undo_and_score(std::u32string_view text, const mojibake_lines::line_info &l, std::size_t k,
-                    reading_score *score, std::u32string *fixed, mojibake_scratch &scratch);
+                    reading_score *score, std::u32string *fixed, mojibake_scratch &scratch, bool everyday = true);
+// Adds to the score of `fixed`, the line l undone, its everyday words
+// (mojibake_signs::credit_everyday_words), as undo_and_score would have.
+void credit_everyday(const mojibake_lines::line_info &l, std::u32string_view fixed, reading_score *score,
+                     mojibake_scratch &scratch);
 
 // Whether reading k, which undid `line` into `fixed`, keeps its marked
 // syllables as the decisions have it (line_scores::keeps).
