@@ -133,7 +133,7 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 // "phép lô-gíc", shows neither; a letter no Vietnamese has, "ñáp", shows it).
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching() > 0 || s.foreign > 0 ||
+    return s.glued > 0 || s.touching() > 0 || s.foreign() > 0 ||
            punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
            s.as_is.bad > s.as_is.marked;
 }

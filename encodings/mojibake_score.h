@@ -20,7 +20,6 @@ struct line_scores {
     int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
     mojibake_signs::page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
     int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
-    int foreign = 0;   // letters neither ASCII's nor Vietnamese (foreign_letters)
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
     std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
@@ -34,9 +33,18 @@ struct line_scores {
         return touching_;
     }
 
+    // Letters neither ASCII's nor Vietnamese (foreign_letters), counted when first asked.
+    int foreign() const
+    {
+        if (foreign_ < 0)
+            foreign_ = mojibake_signs::foreign_letters(line_);
+        return foreign_;
+    }
+
     std::u32string_view line_;
     bool signs_ = false;
     mutable int touching_ = -1;
+    mutable int foreign_ = -1;
 };
 
 // The scores of one line as it stands; its readings are scored on demand.
