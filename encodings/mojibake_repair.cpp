@@ -122,9 +122,9 @@ int own_reading(const line_scores &s, int paragraph)
 // reads right, so this never touches it.
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    const int wrong = punctuation_of_readings(s.punctuation, k, s.context);  // 1252's or ASCII's signs
+    const int wrong = punctuation_of_readings(s.punctuation(), k, s.context);  // 1252's or ASCII's signs
     return (!reads_right(s.as_is) || s.touching() > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching() + stand_ins_of_readings(s.punctuation, k, s.context) &&
+           r.words <= s.as_is.words + s.glued + s.touching() + stand_ins_of_readings(s.punctuation(), k, s.context) &&
            r.value() > s.as_is.value();
 }
 
@@ -134,7 +134,7 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
     return s.glued > 0 || s.touching() > 0 || s.foreign() > 0 ||
-           punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
+           punctuation_of_readings(s.punctuation(), k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
            s.as_is.bad > s.as_is.marked;
 }
 

@@ -43,8 +43,6 @@ line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_s
                                       : score_line(scored, words, scratch.middle);
     s.glued = l.signs ? glued_signs(line) : 0;
     s.line_ = line, s.signs_ = l.signs;
-    if (l.signs)
-        s.punctuation = touching_punctuation(line);
     s.as_is.bad += s.glued;
     s.lone = l.alone ? mojibake_lone::lone_signs(line) : 0;
     s.as_is.words += s.lone;

@@ -18,7 +18,6 @@ struct line_scores {
     reading_score as_is;
     int glued = 0;  // signs glued inside words as it stands
     int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
-    mojibake_signs::page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
     int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
     std::vector<reading_score> by_reading;  // valid where undone is set
     std::vector<bool> undone;
@@ -41,10 +40,21 @@ struct line_scores {
         return foreign_;
     }
 
+    // 1252's punctuation touching letters (touching_punctuation), counted when first asked.
+    const mojibake_signs::page_punctuation &punctuation() const
+    {
+        if (!punctuation_done_ && signs_)
+            punctuation_ = mojibake_signs::touching_punctuation(line_);
+        punctuation_done_ = true;
+        return punctuation_;
+    }
+
     std::u32string_view line_;
     bool signs_ = false;
     mutable int touching_ = -1;
     mutable int foreign_ = -1;
+    mutable bool punctuation_done_ = false;
+    mutable mojibake_signs::page_punctuation punctuation_;
 };
 
 // The scores of one line as it stands; its readings are scored on demand.
