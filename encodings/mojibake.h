@@ -59,6 +59,7 @@ struct mojibake_scratch {
     std::u32string cut;                       // a line with its first word, cut short, made whole
     std::vector<std::u32string> fixed_lines;  // a paragraph's lines undone by the text's reading
     std::vector<reading_score> by_line;       // and their scores
+    std::vector<bool> credited;               // whether those count their everyday words yet
     std::u32string decided;                   // a paragraph decided while others wait before it
     std::vector<std::pair<std::int64_t, int>> undone;  // the lines it undid, and their readings
 };

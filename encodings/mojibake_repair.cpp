@@ -7,12 +7,11 @@
 
 #include "encodings/mojibake.h"
 
-#include "encodings/mojibake_cut.h"
 #include "encodings/mojibake_follow.h"
 #include "encodings/mojibake_judge.h"
 #include "encodings/mojibake_lines.h"
+#include "encodings/mojibake_score.h"
 #include "encodings/mojibake_signs.h"
-#include "encodings/mojibake_lone.h"
 #include "encodings/mojibake_marks.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 using namespace mojibake_follow;
 using namespace mojibake_judge;
 using namespace mojibake_lines;
+using namespace mojibake_score;
 using namespace mojibake_signs;
 
 namespace {
@@ -29,121 +29,19 @@ constexpr std::int64_t line_override = 12;          // what a line's own reading
 constexpr std::size_t wait_limit = 64 * 1024;       // characters that may wait for a later paragraph's reading
 constexpr int ascii_line = -2;  // noted for a line of ASCII, in place of a reading
 
-bool may_undo(const mojibake_reading &r, const line_info &l) { return !l.plain && (l.pages & page_bit(r.page)); }
-
-// For each Latin-1 reading, its code page 1252 twin (the same but for the page),
-// else -1: where 1252 holds a line, both give the same bytes.
-const std::vector<int> &latin1_twins()
-{
-    static const std::vector<int> twins = [] {
-        const auto readings = mojibake_readings();
-        std::vector<int> t(readings.size(), -1);
-        for (std::size_t k = 0; k < readings.size(); ++k)
-            for (std::size_t j = 0; j < readings.size() && readings[k].page == code_page::latin1; ++j)
-                if (readings[j].page == code_page::cp1252 && readings[j].inner == readings[k].inner &&
-                    readings[j].twice == readings[k].twice)
-                    t[k] = int(j);
-        return t;
-    }();
-    return twins;
-}
-
-struct line_scores {
-    reading_score as_is;
-    int glued = 0;  // signs glued inside words as it stands
-    int lone = 0;      // signs standing alone where a word would, counted in as_is.words (lone_signs)
-    page_punctuation punctuation;  // 1252's punctuation touching letters (touching_punctuation)
-    int context = -1;  // the reading the text is proven in around the line, or -1: which punctuation is wrong
-    int foreign = 0;   // letters neither ASCII's nor Vietnamese (foreign_letters)
-    std::vector<reading_score> by_reading;  // valid where undone is set
-    std::vector<bool> undone;
-    std::vector<bool> keeps;  // the reading keeps every marked syllable (keeps_syllables)
-
-    // Signs touching letters or one another (touching_signs), counted when
-    // first asked: most lines are settled by the text's reading without.
-    int touching() const
-    {
-        if (touching_ < 0)
-            touching_ = signs_ ? touching_signs(line_) : 0;
-        return touching_;
-    }
-
-    std::u32string_view line_;
-    bool signs_ = false;
-    mutable int touching_ = -1;
-};
-
-// The scores of one line as it stands; its readings are scored on demand.
-line_scores score_as_is(std::u32string_view text, const line_info &l, mojibake_scratch &scratch)
-{
-    word_cache &words = scratch.words;
-    line_scores s;
-    const std::u32string_view line = text.substr(l.from, l.to - l.from);
-    const std::u32string_view scored = mojibake_cut::scored_text(line, l.percent, l.starts, scratch);
-    s.as_is = scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), words)
-                                      : score_line(scored, words, scratch.middle);
-    s.glued = l.signs ? glued_signs(line) : 0;
-    s.line_ = line, s.signs_ = l.signs;
-    s.foreign = foreign_letters(line);
-    if (l.signs)
-        s.punctuation = touching_punctuation(line);
-    s.as_is.bad += s.glued;
-    s.lone = l.alone ? mojibake_lone::lone_signs(line) : 0;
-    s.as_is.words += s.lone;
-    credit_everyday_words(scored, s.as_is);
-    return s;
-}
-
-// Undoes the line by reading k into *fixed and scores it; false where the
-// reading cannot undo it. Where code page 1252 holds the line, a Latin-1
-// reading gives what its 1252 twin gives.
-bool undo_and_score(std::u32string_view text, const line_info &l, std::size_t k, reading_score *score,
-                    std::u32string *fixed, mojibake_scratch &scratch)
-{
-    const int twin = latin1_twins()[k];
-    if ((l.pages & page_bit(code_page::cp1252)) && twin >= 0)
-        k = std::size_t(twin);
-    fixed->clear();
-    const mojibake_reading &r = mojibake_readings()[k];
-    if (!may_undo(r, l) || !undo_reading(r, text.substr(l.from, l.to - l.from), fixed, scratch))
-        return false;
-    // The page's bytes keep ASCII as it is, so the line's per cent signs are the reading's.
-    const std::u32string_view scored = mojibake_cut::scored_text(*fixed, l.percent, l.starts, scratch);
-    *score = scored.empty() || scored.back() == U'\n' ? score_reading(scored.data(), scored.size(), scratch.words)
-                                                       : score_line(scored, scratch.words, scratch.middle);
-    if (has_sign(*fixed))
-        score->bad += glued_signs(*fixed);  // a sign the reading leaves glued inside a word is no better
-    if (score->bad > 0 && score->bad <= score->marked + 12)  // a few words run together, even alone on a line
-        credit_joined_words(*fixed, *score, scratch.words);
-    credit_everyday_words(scored, *score);
-    return true;
-}
-
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k);
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k);
 
-// Scores every reading of the line.
+// Whether reading k keeps the line's marked syllables where nothing else shows it right (governed).
+bool keeps_marked(const line_scores &s, std::size_t k, std::u32string_view line, std::u32string_view fixed)
+{
+    const reading_score &r = s.by_reading[k];
+    return may_govern(r, s, k) && !shown_by_counts(r, s, k) && keeps_syllables(line, fixed);
+}
+
 void score_all(std::u32string_view text, const line_info &l, line_scores *s, mojibake_scratch &scratch)
 {
-    const std::size_t count = mojibake_readings().size();
-    s->by_reading.assign(count, reading_score{});
-    s->undone.assign(count, false);
-    s->keeps.assign(count, false);
-    const bool in_1252 = l.pages & page_bit(code_page::cp1252);
-    const std::u32string_view line = text.substr(l.from, l.to - l.from);
-    for (std::size_t k = 0; k < count; ++k) {
-        const int twin = latin1_twins()[k];
-        if (in_1252 && twin >= 0 && std::size_t(twin) < k) {  // the twin's answer, scored already
-            s->undone[k] = s->undone[std::size_t(twin)];
-            s->by_reading[k] = s->by_reading[std::size_t(twin)];
-            s->keeps[k] = s->keeps[std::size_t(twin)];
-            continue;
-        }
-        s->undone[k] = undo_and_score(text, l, k, &s->by_reading[k], &scratch.fixed, scratch);
-        const reading_score &r = s->by_reading[k];
-        s->keeps[k] = s->undone[k] && may_govern(r, *s, k) && !shown_by_counts(r, *s, k) &&
-                      keeps_syllables(line, scratch.fixed);
-    }
+    mojibake_score::score_all(text, l, s, scratch, keeps_marked);
 }
 
 // The reading that undoes every line that has something to undo and does best
@@ -225,9 +123,9 @@ int own_reading(const line_scores &s, int paragraph)
 // reads right, so this never touches it.
 bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    const int wrong = punctuation_of_readings(s.punctuation, k, s.context);  // 1252's or ASCII's signs
+    const int wrong = punctuation_of_readings(s.punctuation(), k, s.context);  // 1252's or ASCII's signs
     return (!reads_right(s.as_is) || s.touching() > 0 || wrong > 0) && r.bad == 0 && r.undecoded == 0 &&
-           r.words <= s.as_is.words + s.glued + s.touching() + stand_ins_of_readings(s.punctuation, k, s.context) &&
+           r.words <= s.as_is.words + s.glued + s.touching() + stand_ins_of_readings(s.punctuation(), k, s.context) &&
            r.value() > s.as_is.value();
 }
 
@@ -236,8 +134,8 @@ bool may_govern(const reading_score &r, const line_scores &s, std::size_t k)
 // "phép lô-gíc", shows neither; a letter no Vietnamese has, "ñáp", shows it).
 bool shown_by_counts(const reading_score &r, const line_scores &s, std::size_t k)
 {
-    return s.glued > 0 || s.touching() > 0 || s.foreign > 0 ||
-           punctuation_of_readings(s.punctuation, k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
+    return s.glued > 0 || s.touching() > 0 || s.foreign() > 0 ||
+           punctuation_of_readings(s.punctuation(), k, s.context) > 0 || r.marked_words > 2 * s.as_is.marked_words ||
            s.as_is.bad > s.as_is.marked;
 }
 
@@ -334,24 +232,48 @@ std::vector<bool> settled_by(std::u32string_view text, const std::vector<line_in
     reading_score as_is, sum;
     int glued = 0;
     std::vector<bool> settled(lines.size()), undone(lines.size());
+    std::vector<bool> &credited = scratch.credited;
+    credited.assign(lines.size(), false);
     std::vector<reading_score> &by_line = scratch.by_line;
     by_line.assign(lines.size(), reading_score{});
     fixed->resize(lines.size());
+    // The everyday words only add to a score's common letters, and every judgement
+    // here does no worse for more of them: a line settled without them is settled
+    // with them, and so is the paragraph. So they are counted only for the lines
+    // left unsettled, and for all where the paragraph is not proven without.
+    const auto credit = [&](std::size_t i) {
+        if (!credited[i])
+            credit_everyday(lines[i], (*fixed)[i], &by_line[i], scratch), credited[i] = true;
+    };
+    const auto settles = [&](std::size_t i) {
+        const line_scores &s = (*scores)[i];
+        const reading_score &r = by_line[i];
+        const bool clean = 4 * r.bad <= r.marked && r.value() > s.as_is.value();
+        return undone[i] && (reads_right(s.as_is) ? fits_context(r, s.as_is, s.glued) : clean);
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].plain)
             continue;
         const line_scores &s = (*scores)[i];
-        reading_score &r = by_line[i];
-        undone[i] = undo_and_score(text, lines[i], k, &r, &(*fixed)[i], scratch);
-        const bool clean = 4 * r.bad <= r.marked && r.value() > s.as_is.value();
-        settled[i] = undone[i] && (reads_right(s.as_is) ? fits_context(r, s.as_is, s.glued) : clean);
+        undone[i] = undo_and_score(text, lines[i], k, &by_line[i], &(*fixed)[i], scratch, false);
+        if (!(settled[i] = settles(i)) && undone[i])
+            credit(i), settled[i] = settles(i);
         if (settled[i])
-            as_is += s.as_is, sum += r, glued += s.glued;
+            as_is += s.as_is, sum += by_line[i], glued += s.glued;
+    }
+    if (sum.words > 0 && !clearly_better(sum, as_is, glued)) {
+        sum = reading_score{};
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (settled[i])
+                credit(i), sum += by_line[i];
     }
     if (sum.words > 0 && clearly_better(sum, as_is, glued)) {
         *proven = true;
         return settled;
     }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (undone[i])
+            credit(i);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const line_scores &s = (*scores)[i];
         const reading_score &r = by_line[i];
