@@ -67,4 +67,13 @@ inline bool fits_context(const reading_score &r, const reading_score &as_is, int
            (reads_right(as_is) || r.value() > as_is.value());
 }
 
+// For a line alone, nothing around it proving a reading, whose words show
+// mojibake as they are spelt (mojibake_marks.h): the reading leaves nothing
+// wrong and makes every marked syllable a common or everyday one.
+inline bool all_common(const reading_score &r, const reading_score &as_is)
+{
+    return !reads_right(as_is) && r.bad == 0 && r.undecoded == 0 && r.marked_words >= 1 && r.common >= r.marked &&
+           r.words <= as_is.words;
+}
+
 }  // namespace mojibake_judge

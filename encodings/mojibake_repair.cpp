@@ -12,6 +12,7 @@
 #include "encodings/mojibake_lines.h"
 #include "encodings/mojibake_score.h"
 #include "encodings/mojibake_signs.h"
+#include "encodings/mojibake_marks.h"
 
 #include <algorithm>
 
@@ -169,6 +170,20 @@ int best_fit(const line_scores &s)
             (best < 0 || s.by_reading[k].value() > s.by_reading[std::size_t(best)].value()))
             best = int(k);
     return best;
+}
+
+// For a line alone whose words show mojibake as spelt, the best fitting
+// reading where it makes every marked syllable common, or -1.
+int spelt_wrong(std::u32string_view text, const line_info &l, const line_scores &s, mojibake_scratch &scratch)
+{
+    const int k = best_fit(s);
+    const std::u32string_view line = text.substr(l.from, l.to - l.from);
+    scratch.fixed.clear();
+    return k >= 0 && all_common(s.by_reading[std::size_t(k)], s.as_is) &&
+                   undo_reading(mojibake_readings()[std::size_t(k)], line, &scratch.fixed, scratch) &&
+                   mojibake_marks::spelt_as_mojibake(line, scratch.fixed)
+               ? k
+               : -1;
 }
 
 // In a text known to hold mojibake, the reading that best governs a line the
@@ -418,6 +433,8 @@ mojibake_repairer::verdict mojibake_repairer::decide(std::u32string_view text, s
         for (std::size_t j = i + 1; j < lines.size() && near < 0; ++j)
             near = chosen[j];
         near = near >= 0 ? near : context >= 0 ? context : alone && scores[i].glued > 0 ? best_fit(scores[i]) : -1;
+        if (near < 0 && alone)
+            near = spelt_wrong(held, lines[i], scores[i], scratch_);
         scores[i].context = near >= 0 ? near : scores[i].context;  // what is wrong as it stands, under it
         if (near >= 0 && fits(scores[i], std::size_t(near)))
             chosen[i] = near;

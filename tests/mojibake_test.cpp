@@ -93,7 +93,15 @@ const phrase_case lines_alone[] = {
     {"utf-8 as cp1252", "STA_LW (stack longword, tá»« dÃ\u00A0i) 0x%08x", "STA_LW (stack longword, từ dài) 0x%08x"},
     {"utf-8 as cp1252", "git stash store [-m|--message <ghi chÃº>] [-q|--quiet]", "git stash store [-m|--message <ghi chú>] [-q|--quiet]"},
     {"cp1258 as cp1252", "Nhóm %s là môòt nhóm kiêÒu NIS", "Nhóm %s là một nhóm kiểu NIS"},
-    {"utf-8 as cp1252", "Cháº¡y lá»‡nh â€œgit help configâ€ Ä‘á»ƒ cÃ³ thÃªm", "Chạy lệnh “git help config” để có thêm"},
+    {"utf-8 as cp1252", "Cháº¡y lá»‡nh â€œgit help configâ€ Ä‘á»ƒ cÃ³ thÃªm", "Chạy lệnh “git help config” để có thêm"},    // English around a word or two whose marks stand glued after their vowels
+    {"vni-windows as cp1252", "alloc (daøi): %u (0x%08x)", "alloc (dài): %u (0x%08x)"},
+    {"vni-windows as cp1252", "  muïc EGSD %2u (kieåu: %u)", "  mục EGSD %2u (kiểu: %u)"},
+    {"vni-windows as cp1252", "%s: xoùa %s %s", "%s: xóa %s %s"},
+    {"vni-windows as cp1252", "  caùc côø: 0x%08x", "  các cờ: 0x%08x"},  // a mark ending the word
+    {"cp1258 as cp1252", "%s: lôÞi ðoòc", "%s: lỗi đọc"},       // 1258's tilde seen as a capital
+    {"tcvn3 as cp1252", "  EGSD (kiÓu: %u)", "  EGSD (kiểu: %u)"},  // TCVN3's ể
+    {"cp1258 as cp1252", "I/O có thêÒ", "I/O có thể"},         // a word the reading leaves as it is
+    {"vni-windows as cp1252", "0x%08x, kích thöôùc: 0x%08x", "0x%08x, kích thước: 0x%08x"},
 };
 
 // UTF-8 seen through 1252 or 1250 with the undefined bytes lost: the letter
@@ -237,6 +245,8 @@ const char *const correct_lines[] = {
     "Tôi là ai? Mà cô đơn thế.",
     "À, có à?",
     "Café crème brûlée à la carte, naïve façade, señor, smörgåsbord",
+    "Loïc a lu le roman, coïncidence ; aún reúne el baúl; nimeä",  // a sign after a vowel, as VNI puts marks
+    "choïn %s: maïs, où, baú, työ",
     "%s” [%s] în „%s” [%s]",                       // quotation marks a one-byte reading makes letters of
     "Erreur\u00A0: %s\u00A0",                      // French no-break spaces
     "Bydlím v\u00A0Praze a\u00A0pracuji v\u00A0Brně",  // Czech ones after one-letter words
